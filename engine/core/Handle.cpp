@@ -1,0 +1,63 @@
+#include "engine/core/Handle.h"
+
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+namespace {
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// Objects live on the main thread only, so one table serves the process.
+std::vector<Slot>& slots() {
+    static std::vector<Slot> table(1);  // slot 0 is never used
+    return table;
+}
+std::vector<std::uint32_t>& free_slots() {
+    static std::vector<std::uint32_t> list;
+    return list;
+}
+}  // namespace
+
+ObjectRef::ObjectRef(const Object* object) {
+    if (!object) return;
+    index_ = object->slot_index();
+    generation_ = object->slot_generation();
+}
+
+Object* ObjectRef::get() const {
+    if (generation_ == 0) return nullptr;
+    const auto& table = slots();
+    if (index_ >= table.size()) return nullptr;
+    const Slot& slot = table[index_];
+    return slot.generation == generation_ ? slot.object : nullptr;
+}
+
+std::uint32_t ObjectRef::acquire(Object* object, std::uint32_t& generation) {
+    auto& table = slots();
+    auto& free_list = free_slots();
+    std::uint32_t index;
+    if (!free_list.empty()) {
+        index = free_list.back();
+        free_list.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(table.size());
+        table.emplace_back();
+    }
+    table[index].object = object;
+    generation = table[index].generation;
+    return index;
+}
+
+void ObjectRef::release(std::uint32_t index) {
+    auto& table = slots();
+    table[index].object = nullptr;
+    // Skip 0 on wrap-around: it marks an empty handle.
+    if (++table[index].generation == 0) table[index].generation = 1;
+    free_slots().push_back(index);
+}
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "engine/core/Object.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Object::Object(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {
+    slot_index_ = ObjectRef::acquire(this, slot_generation_);
+}
+
+Object::~Object() {
+    // Handles read as missing from here on, before children and components go.
+    ObjectRef::release(slot_index_);
+    children_.clear();
+    components_.clear();
+}
+
+void Object::set_active(bool active) {
+    if (active_self_ == active) return;
+    active_self_ = active;
+    refresh_active(parent_ ? parent_->active() : true);
+}
+
+void Object::refresh_active(bool parent_active) {
+    const bool now = parent_active && active_self_;
+    if (now == active_in_hierarchy_) return;
+    active_in_hierarchy_ = now;
+    const bool live = scene_ && scene_->live();
+    if (live) {
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (now) c->run_created();
+            if (c->enabled()) c->notify_enabled_state(!now, now);
+        }
+        if (now) scene_->request_start_check();
+        else scene_->runtime().object_deactivated(this);
+    }
+    // Index loop: a hook above may add children.
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refresh_active(now);
+}
+
+void Object::set_parent(Object* parent, bool keep_world) {
+    if (parent == parent_ || parent == this || (parent && parent->is_descendant_of(this))) return;
+    const Vec3 world_pos = position();
+    const Quat world_rot = rotation();
+    const Vec3 world_scale = lossy_scale();
+    std::unique_ptr<Object> self = parent_ ? parent_->detach_child(this) : scene_->detach_root(this);
+    if (!self) return;
+    if (parent) parent->attach_child(std::move(self));
+    else scene_->attach_root(std::move(self));
+    if (keep_world) {
+        set_position(world_pos);
+        set_rotation(world_rot);
+        const Vec3 ps = parent ? parent->lossy_scale() : Vec3(1.0f);
+        set_local_scale({ps.x != 0 ? world_scale.x / ps.x : 0, ps.y != 0 ? world_scale.y / ps.y : 0,
+                         ps.z != 0 ? world_scale.z / ps.z : 0});
+    }
+    refresh_active(parent ? parent->active() : true);
+}
+
+std::unique_ptr<Object> Object::detach_child(Object* child) {
+    for (auto it = children_.begin(); it != children_.end(); ++it)
+        if (it->get() == child) {
+            std::unique_ptr<Object> owned = std::move(*it);
+            children_.erase(it);
+            owned->parent_ = nullptr;
+            if (scene_) scene_->mark_structure_dirty();
+            return owned;
+        }
+    return nullptr;
+}
+
+void Object::attach_child(std::unique_ptr<Object> child) {
+    child->parent_ = this;
+    if (child->scene_ != scene_) child->set_scene_recursive(scene_);
+    children_.push_back(std::move(child));
+    if (scene_) scene_->mark_structure_dirty();
+}
+
+void Object::set_scene_recursive(Scene* scene) {
+    scene_ = scene;
+    for (auto& c : children_) c->set_scene_recursive(scene);
+}
+
+Object* Object::find_child(const std::string& path) const {
+    const Object* at = this;
+    std::size_t start = 0;
+    while (at && start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const Object* next = nullptr;
+        for (const auto& c : at->children_)
+            if (c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        at = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Object*>(at == this ? nullptr : at);
+}
+
+std::string Object::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+
+bool Object::is_descendant_of(const Object* ancestor) const {
+    for (const Object* p = parent_; p; p = p->parent_)
+        if (p == ancestor) return true;
+    return false;
+}
+
+void Object::set_local_position(const Vec3& p) {
+    local_position_ = p;
+    touch_transform();
+}
+void Object::set_local_rotation(const Quat& q) {
+    local_rotation_ = glm::normalize(q);
+    touch_transform();
+}
+void Object::set_local_scale(const Vec3& s) {
+    local_scale_ = s;
+    touch_transform();
+}
+
+Mat4 Object::world_matrix() const {
+    Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+                 glm::scale(Mat4(1.0f), local_scale_);
+    return parent_ ? parent_->world_matrix() * local : local;
+}
+
+Vec3 Object::position() const {
+    return parent_ ? parent_->transform_point(local_position_) : local_position_;
+}
+
+Quat Object::rotation() const { return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_; }
+
+Vec3 Object::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_; }
+
+void Object::set_position(const Vec3& p) {
+    set_local_position(parent_ ? parent_->inverse_transform_point(p) : p);
+}
+
+void Object::set_rotation(const Quat& q) {
+    set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+float Object::yaw() const { return yaw_of_direction(forward()); }
+
+void Object::set_yaw(float degrees) {
+    const Vec3 e = euler();
+    set_euler({e.x, degrees, e.z});
+}
+
+Vec3 Object::forward() const { return rotation() * kForward; }
+Vec3 Object::right() const { return rotation() * kRight; }
+Vec3 Object::up() const { return rotation() * kUp; }
+
+Vec3 Object::transform_point(const Vec3& local) const { return Vec3(world_matrix() * glm::vec4(local, 1.0f)); }
+
+Vec3 Object::inverse_transform_point(const Vec3& world) const {
+    return Vec3(glm::inverse(world_matrix()) * glm::vec4(world, 1.0f));
+}
+
+Component* Object::add_component(std::unique_ptr<Component> component, const TypeInfo* type) {
+    return add_component_with_hooks(std::move(component), type, type ? type->hooks : 0);
+}
+
+Component* Object::add_component_with_hooks(std::unique_ptr<Component> component, const TypeInfo* type,
+                                            std::uint8_t hooks) {
+    Component* raw = component.get();
+    raw->attach(this, type, hooks);
+    components_.push_back(std::move(component));
+    if (scene_) {
+        scene_->mark_structure_dirty();
+        if (scene_->live() && active()) {
+            raw->run_created();
+            if (raw->enabled()) raw->notify_enabled_state(false, true);
+            scene_->request_start_check();
+        }
+    }
+    return raw;
+}
+
+Component* Object::get_by_type_name(const std::string& type_name) const {
+    for (const auto& c : components_)
+        if (c->type() && c->type()->name == type_name) return c.get();
+    return nullptr;
+}
+
+}  // namespace engine

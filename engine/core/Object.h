@@ -1,0 +1,131 @@
+#pragma once
+// A scene object: name, tag, active flag, place in the hierarchy, transform
+// and components. Objects are owned by their parent (roots by their scene).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+struct TypeInfo;
+
+class Object {
+public:
+    Object(Scene* scene, std::string name);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    bool compare_tag(const std::string& tag) const { return tag_ == tag; }
+
+    // Active in the scene: its own flag and all of its parents'.
+    bool active() const { return active_in_hierarchy_; }
+    bool active_self() const { return active_self_; }
+    // Activating runs the created hooks of newly active components at once;
+    // deactivating stops the routines of every object it hides.
+    void set_active(bool active);
+
+    Object* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+    std::size_t child_count() const { return children_.size(); }
+    Object* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    // Keeps the world transform when keep_world is true.
+    void set_parent(Object* parent, bool keep_world = true);
+    // A descendant by relative path ("Panel/Button"), or nullptr.
+    Object* find_child(const std::string& path) const;
+    // Path from the scene root, "Canvas/Panel/Button".
+    std::string path() const;
+    Scene* scene() const { return scene_; }
+    ObjectRef ref() const { return ObjectRef(this); }
+    bool is_descendant_of(const Object* ancestor) const;
+
+    // Local transform, relative to the parent.
+    const Vec3& local_position() const { return local_position_; }
+    const Quat& local_rotation() const { return local_rotation_; }
+    const Vec3& local_scale() const { return local_scale_; }
+    void set_local_position(const Vec3& p);
+    void set_local_rotation(const Quat& q);
+    void set_local_scale(const Vec3& s);
+    Vec3 local_euler() const { return euler_from_rotation(local_rotation_); }
+    void set_local_euler(const Vec3& degrees) { set_local_rotation(rotation_from_euler(degrees)); }
+
+    // World transform.
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossy_scale() const;
+    void set_position(const Vec3& p);
+    void set_rotation(const Quat& q);
+    Vec3 euler() const { return euler_from_rotation(rotation()); }
+    void set_euler(const Vec3& degrees) { set_rotation(rotation_from_euler(degrees)); }
+    float yaw() const;
+    void set_yaw(float degrees);
+    Vec3 forward() const;
+    Vec3 right() const;
+    Vec3 up() const;
+    Mat4 world_matrix() const;
+    Vec3 transform_point(const Vec3& local) const;
+    Vec3 inverse_transform_point(const Vec3& world) const;
+    void translate(const Vec3& world_delta) { set_position(position() + world_delta); }
+    // Bumped whenever the transform is set from code (physics uses it to teleport).
+    std::uint32_t transform_version() const { return transform_version_; }
+
+    // Components, in the order they were added.
+    template <class T, class... Args>
+    T* add(Args&&... args);
+    Component* add_component(std::unique_ptr<Component> component, const TypeInfo* type);
+    Component* add_component_with_hooks(std::unique_ptr<Component> component, const TypeInfo* type,
+                                        std::uint8_t hooks);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T>
+    T* get() const;
+    template <class T>
+    T* get_in_children(bool include_inactive = false) const;
+    template <class T>
+    void get_all_in_children(std::vector<T*>& out, bool include_inactive = false) const;
+    Component* get_by_type_name(const std::string& type_name) const;
+
+    // Slot bookkeeping for handles.
+    std::uint32_t slot_index() const { return slot_index_; }
+    std::uint32_t slot_generation() const { return slot_generation_; }
+
+    // Engine-internal: hierarchy state changes (scene and runtime only).
+    void refresh_active(bool parent_active);
+    void set_scene_recursive(Scene* scene);
+    std::unique_ptr<Object> detach_child(Object* child);
+    void attach_child(std::unique_ptr<Object> child);
+    bool pending_destroy() const { return pending_destroy_; }
+    void mark_pending_destroy() { pending_destroy_ = true; }
+
+private:
+    void touch_transform() { ++transform_version_; }
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool active_self_ = true;
+    bool active_in_hierarchy_ = false;
+    bool pending_destroy_ = false;
+    Object* parent_ = nullptr;
+    std::vector<std::unique_ptr<Object>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 local_position_{0.0f};
+    Quat local_rotation_ = identity_rotation();
+    Vec3 local_scale_{1.0f};
+    std::uint32_t transform_version_ = 0;
+    std::uint32_t slot_index_ = 0;
+    std::uint32_t slot_generation_ = 0;
+};
+
+}  // namespace engine
+
+// Template members that need Component are in Object.inl, included by Component.h.

@@ -1,0 +1,143 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+Scene::Scene(Runtime* runtime, std::string name, int build_index)
+    : runtime_(runtime), name_(std::move(name)), build_index_(build_index) {}
+
+Scene::~Scene() {
+    teardown();
+    roots_.clear();
+}
+
+Object* Scene::create_object(std::string name, Object* parent) {
+    auto object = std::make_unique<Object>(this, std::move(name));
+    Object* raw = object.get();
+    if (parent) {
+        parent->attach_child(std::move(object));
+        raw->refresh_active(parent->active());
+    } else {
+        attach_root(std::move(object));
+        raw->refresh_active(true);
+    }
+    return raw;
+}
+
+Object* Scene::find(const std::string& path) const {
+    const std::size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (const auto& root : roots_)
+        if (root->name() == head) {
+            if (slash == std::string::npos) return root.get();
+            if (Object* found = root->find_child(path.substr(slash + 1))) return found;
+        }
+    return nullptr;
+}
+
+namespace {
+void created_pass(Object* object) {
+    if (!object->active()) return;
+    // Index loops: a created hook may add components or children.
+    for (std::size_t i = 0; i < object->components().size(); ++i) {
+        Component* c = object->components()[i].get();
+        c->run_created();
+        if (c->enabled()) c->notify_enabled_state(false, true);
+    }
+    for (std::size_t i = 0; i < object->child_count(); ++i) created_pass(object->child(i));
+}
+}  // namespace
+
+void Scene::go_live() {
+    if (live_) return;
+    live_ = true;
+    for (std::size_t i = 0; i < roots_.size(); ++i) created_pass(roots_[i].get());
+    request_start_check();
+}
+
+void Scene::bring_live(Object* root) {
+    if (!live_) return;
+    created_pass(root);
+    request_start_check();
+}
+
+void Scene::destroy_subtree_components(Object* root) {
+    for (std::size_t i = 0; i < root->child_count(); ++i) destroy_subtree_components(root->child(i));
+    for (const auto& c : root->components()) {
+        if (!c->created()) continue;
+        if (c->active_and_enabled()) c->on_disable();
+        c->on_destroy();
+    }
+}
+
+void Scene::teardown() {
+    if (torn_down_) return;
+    torn_down_ = true;
+    if (!live_) return;
+    for (const auto& root : roots_) destroy_subtree_components(root.get());
+}
+
+void Scene::visit_objects(const std::function<bool(Object*)>& visit) const {
+    // Explicit stack: deep hierarchies must not exhaust the call stack.
+    std::vector<Object*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        if (!visit(o)) return;
+        const auto& kids = o->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
+    }
+}
+
+void Scene::rebuild_order() {
+    auto all = std::make_shared<std::vector<Component*>>();
+    auto frame = std::make_shared<std::vector<Component*>>();
+    auto after = std::make_shared<std::vector<Component*>>();
+    visit_objects([&](Object* o) {
+        for (const auto& c : o->components()) {
+            all->push_back(c.get());
+            if (c->hooks() & kHookFrame) frame->push_back(c.get());
+            if (c->hooks() & kHookAfterFrame) after->push_back(c.get());
+        }
+        return true;
+    });
+    all_ = std::move(all);
+    frame_ = std::move(frame);
+    after_frame_ = std::move(after);
+    structure_dirty_ = false;
+}
+
+Scene::ComponentList Scene::all_components() {
+    if (structure_dirty_ || !all_) rebuild_order();
+    return all_;
+}
+Scene::ComponentList Scene::frame_components() {
+    if (structure_dirty_ || !frame_) rebuild_order();
+    return frame_;
+}
+Scene::ComponentList Scene::after_frame_components() {
+    if (structure_dirty_ || !after_frame_) rebuild_order();
+    return after_frame_;
+}
+
+std::unique_ptr<Object> Scene::detach_root(Object* root) {
+    for (auto it = roots_.begin(); it != roots_.end(); ++it)
+        if (it->get() == root) {
+            std::unique_ptr<Object> owned = std::move(*it);
+            roots_.erase(it);
+            mark_structure_dirty();
+            return owned;
+        }
+    return nullptr;
+}
+
+void Scene::attach_root(std::unique_ptr<Object> root) {
+    if (root->scene() != this) root->set_scene_recursive(this);
+    roots_.push_back(std::move(root));
+    mark_structure_dirty();
+}
+
+}  // namespace engine

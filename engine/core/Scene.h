@@ -1,0 +1,78 @@
+#pragma once
+// A scene owns its root objects. Scene order is depth-first, in the order
+// objects were added (file order for loaded scenes).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Runtime;
+class Component;
+
+class Scene {
+public:
+    Scene(Runtime* runtime, std::string name, int build_index);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int build_index() const { return build_index_; }
+    Runtime& runtime() const { return *runtime_; }
+
+    // A new object, last child of parent (or last root), active.
+    Object* create_object(std::string name, Object* parent = nullptr);
+    const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+    // An object by path from the scene root: "Canvas/Panel/Button".
+    Object* find(const std::string& path) const;
+
+    // Live once its created hooks have run; objects added to a live scene
+    // run theirs at once.
+    bool live() const { return live_; }
+    void go_live();
+    // Runs the created hooks of a subtree that has just joined a live scene.
+    void bring_live(Object* root);
+    // Disables and destroys every component (scene end).
+    void teardown();
+
+    // Scene order, rebuilt lazily after a structural change. The lists are
+    // shared so that a walk in progress keeps its own copy.
+    using ComponentList = std::shared_ptr<const std::vector<Component*>>;
+    ComponentList all_components();
+    ComponentList frame_components();
+    ComponentList after_frame_components();
+    void visit_objects(const std::function<bool(Object*)>& visit) const;  // stops when visit returns false
+    void mark_structure_dirty() { structure_dirty_ = true; }
+    void request_start_check() { start_check_ = true; }
+    bool take_start_check() {
+        bool pending = start_check_;
+        start_check_ = false;
+        return pending;
+    }
+
+    // Engine-internal hierarchy moves.
+    std::unique_ptr<Object> detach_root(Object* root);
+    void attach_root(std::unique_ptr<Object> root);
+    void destroy_subtree_components(Object* root);
+
+private:
+    void rebuild_order();
+
+    Runtime* runtime_;
+    std::string name_;
+    int build_index_;
+    bool live_ = false;
+    bool torn_down_ = false;
+    bool structure_dirty_ = true;
+    bool start_check_ = true;
+    std::vector<std::unique_ptr<Object>> roots_;
+    ComponentList all_;
+    ComponentList frame_;
+    ComponentList after_frame_;
+};
+
+}  // namespace engine

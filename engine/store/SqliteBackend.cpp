@@ -1,0 +1,504 @@
+#include "engine/store/SqliteBackend.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <atomic>
+#include <bit>
+#include <condition_variable>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+namespace {
+
+constexpr int type_int = 1;
+constexpr int type_float = 2;
+constexpr int type_string = 3;
+
+// A one-value commit appends a frame or two: this asks for a pass every ~200 writes.
+constexpr int frames_per_checkpoint = 200;
+// Only a long burst with no pause reaches this; the writer then waits for one
+// pass so the WAL can start over (it cannot while new frames keep arriving).
+constexpr int wal_hard_cap_frames = 1000;
+constexpr int busy_timeout_ms = 2000;
+constexpr int max_row_warnings = 10;
+
+constexpr const char* create_table_sql =
+    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+    " ival INTEGER, fval REAL, sval TEXT)";
+constexpr const char* upsert_sql =
+    "INSERT INTO kv(key, type, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)"
+    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, ival = excluded.ival,"
+    " fval = excluded.fval, sval = excluded.sval";
+constexpr const char* erase_sql = "DELETE FROM kv";
+constexpr const char* select_sql = "SELECT key, type, ival, fval, sval FROM kv";
+
+struct Column {
+    const char* name;
+    const char* type;
+    int primary_key;
+};
+constexpr std::array<Column, 5> expected_columns{{
+    {"key", "TEXT", 1}, {"type", "INTEGER", 0}, {"ival", "INTEGER", 0}, {"fval", "REAL", 0}, {"sval", "TEXT", 0}}};
+
+std::string failure(sqlite3* db, const std::string& what) { return what + ": " + sqlite3_errmsg(db); }
+
+bool is_busy(sqlite3* db) {
+    const int code = sqlite3_errcode(db) & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+StatementHandle prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    return StatementHandle(statement);
+}
+
+std::string column_text(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+// The first column of the first row, as a pragma answers; nullopt on failure.
+std::optional<std::string> query_text(sqlite3* db, const char* sql) {
+    StatementHandle statement = prepare(db, sql);
+    if (!statement) return std::nullopt;
+    const int rc = sqlite3_step(statement.get());
+    if (rc == SQLITE_DONE) return std::string();
+    if (rc != SQLITE_ROW) return std::nullopt;
+    return column_text(statement.get(), 0);
+}
+
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+std::string configure_writer(sqlite3* db) {
+    sqlite3_busy_timeout(db, busy_timeout_ms);
+    if (sqlite3_db_readonly(db, "main") == 1) return "the file is read-only";
+    const auto mode = query_text(db, "PRAGMA journal_mode=WAL");
+    if (!mode) return failure(db, "cannot read it");
+    if (*mode != "wal") return "cannot switch it to WAL mode (got '" + *mode + "')";
+    // Checkpoints are the helper thread's job; journal_size_limit trims the WAL after each restart.
+    if (!exec(db, "PRAGMA synchronous=NORMAL") || !exec(db, "PRAGMA wal_autocheckpoint=0") ||
+        !exec(db, "PRAGMA journal_size_limit=1048576")) {
+        return failure(db, "cannot configure it");
+    }
+    return "";
+}
+
+std::string check_integrity(sqlite3* db) {
+    const auto verdict = query_text(db, "PRAGMA quick_check");
+    if (!verdict) return failure(db, "integrity check failed");
+    if (*verdict != "ok") return "integrity check: " + *verdict;
+    return "";
+}
+
+std::string check_columns(sqlite3* db) {
+    StatementHandle info = prepare(db, "PRAGMA table_info(kv)");
+    std::size_t count = 0;
+    while (info && sqlite3_step(info.get()) == SQLITE_ROW) {
+        if (count >= expected_columns.size()) return "table kv has extra columns";
+        const Column& want = expected_columns[count++];
+        if (column_text(info.get(), 1) != want.name || column_text(info.get(), 2) != want.type ||
+            sqlite3_column_int(info.get(), 5) != want.primary_key) {
+            return "table kv has unexpected column '" + column_text(info.get(), 1) + "'";
+        }
+    }
+    return count == expected_columns.size() ? "" : "table kv is missing columns";
+}
+
+std::string ensure_schema(sqlite3* db) {
+    StatementHandle tables =
+        prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'");
+    if (!tables) return failure(db, "cannot read its tables");
+    bool has_kv = false;
+    bool has_other = false;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
+        if (column_text(tables.get(), 0) == "kv") {
+            has_kv = true;
+        } else {
+            has_other = true;
+        }
+    }
+    if (rc != SQLITE_DONE) return failure(db, "cannot read its tables");
+    if (has_kv) return check_columns(db);
+    if (has_other) return "it holds other tables and no saved values";
+    return exec(db, create_table_sql) ? "" : failure(db, "cannot create the table");
+}
+
+struct Decoded {
+    std::optional<StoredValue> value;
+    std::string problem;
+};
+
+Decoded decode_int(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) return {std::nullopt, "integer value missing"};
+    const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+        return {std::nullopt, "integer out of range"};
+    }
+    return {static_cast<std::int32_t>(v), ""};
+}
+
+// Floats are kept as their 32-bit pattern: a REAL column loses -0.0 and NaN.
+Decoded decode_float(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) return {std::nullopt, "float bits missing"};
+    const sqlite3_int64 bits = sqlite3_column_int64(row, 2);
+    if (bits < 0 || bits > std::numeric_limits<std::uint32_t>::max()) return {std::nullopt, "float bits out of range"};
+    return {std::bit_cast<float>(static_cast<std::uint32_t>(bits)), ""};
+}
+
+Decoded decode_string(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 4) != SQLITE_TEXT) return {std::nullopt, "string value missing"};
+    return {column_text(row, 4), ""};
+}
+
+Decoded decode_row(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return {std::nullopt, "key is not text"};
+    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return {std::nullopt, "type code is not a number"};
+    const sqlite3_int64 type = sqlite3_column_int64(row, 1);
+    if (type == type_int) return decode_int(row);
+    if (type == type_float) return decode_float(row);
+    if (type == type_string) return decode_string(row);
+    return {std::nullopt, "unknown type code " + std::to_string(type)};
+}
+
+void bind_row(sqlite3_stmt* statement, const std::string& key, const StoredValue& value) {
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        sqlite3_bind_int(statement, 2, type_int);
+        sqlite3_bind_int64(statement, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        sqlite3_bind_int(statement, 2, type_float);
+        sqlite3_bind_int64(statement, 3, std::bit_cast<std::uint32_t>(*f));
+        sqlite3_bind_double(statement, 4, *f);
+    } else {
+        const auto& s = std::get<std::string>(value);
+        sqlite3_bind_int(statement, 2, type_string);
+        sqlite3_bind_text(statement, 5, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+}
+
+std::string printable_key(const std::string& key) {
+    constexpr std::size_t shown = 64;
+    return key.size() <= shown ? key : key.substr(0, shown) + "...";
+}
+
+bool present(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string timestamp_now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+constexpr std::array<const char*, 2> side_files{"-wal", "-shm"};
+
+bool name_taken(const std::string& base) {
+    if (present(base)) return true;
+    for (const char* suffix : side_files) {
+        if (present(base + suffix)) return true;
+    }
+    return false;
+}
+
+std::optional<std::string> free_corrupt_name(const std::string& path) {
+    const std::string base = path + ".corrupt-" + timestamp_now();
+    for (int n = 1; n <= 1000; ++n) {
+        std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
+        if (!name_taken(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+// A WAL left next to a fresh file would be replayed into it, so it must go too.
+bool move_side_file(const std::string& from, const std::string& to) {
+    if (!present(from)) return true;
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) fs::remove(from, ec);
+    return !ec;
+}
+
+std::optional<std::string> move_aside(const std::string& path) {
+    const auto target = free_corrupt_name(path);
+    if (!target) {
+        Log::error("STORE: no free name to move " + path + " aside");
+        return std::nullopt;
+    }
+    std::error_code ec;
+    fs::rename(path, *target, ec);
+    if (ec) {
+        Log::error("STORE: cannot move " + path + " aside: " + ec.message());
+        return std::nullopt;
+    }
+    for (const char* suffix : side_files) {
+        if (!move_side_file(path + suffix, *target + suffix)) {
+            Log::error("STORE: cannot move " + path + suffix + " aside");
+            return std::nullopt;
+        }
+    }
+    return target;
+}
+
+SqliteHandle open_helper_connection(const std::string& path) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    SqliteHandle db(raw);
+    if (rc != SQLITE_OK) return nullptr;
+    // Reading the schema once makes the connection attach to the WAL.
+    if (!exec(db.get(), "PRAGMA synchronous=NORMAL") || !exec(db.get(), "PRAGMA wal_autocheckpoint=0") ||
+        !exec(db.get(), "SELECT count(*) FROM sqlite_master")) {
+        return nullptr;
+    }
+    return db;
+}
+
+}  // namespace
+
+// Runs PASSIVE checkpoints on its own thread and connection. Requests are
+// numbered so that a waiter knows its pass started after it asked.
+class WalCheckpointer {
+public:
+    explicit WalCheckpointer(SqliteHandle db) : db_(std::move(db)), thread_([this] { loop(); }) {}
+
+    ~WalCheckpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    void request() {
+        {
+            std::lock_guard lock(mutex_);
+            ++requested_;
+        }
+        wake_.notify_one();
+    }
+
+    void run_and_wait() {
+        std::unique_lock lock(mutex_);
+        const std::uint64_t ticket = ++requested_;
+        wake_.notify_one();
+        done_.wait(lock, [&] { return completed_ >= ticket; });
+    }
+
+    // The last failure seen on the helper thread (SQLITE_OK if none), then forgotten.
+    int take_error() { return error_.exchange(SQLITE_OK); }
+
+private:
+    void loop() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [&] { return stopping_ || requested_ > completed_; });
+            if (stopping_) break;
+            const std::uint64_t ticket = requested_;
+            lock.unlock();
+            checkpoint_once();
+            lock.lock();
+            completed_ = ticket;
+            done_.notify_all();
+        }
+        completed_ = requested_;
+        done_.notify_all();
+    }
+
+    void checkpoint_once() {
+        const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY) error_.store(rc);
+    }
+
+    SqliteHandle db_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::uint64_t requested_ = 0;
+    std::uint64_t completed_ = 0;
+    bool stopping_ = false;
+    std::atomic<int> error_{SQLITE_OK};
+    std::thread thread_;
+};
+
+struct SqliteBackend::Opened {
+    std::unique_ptr<SqliteBackend> backend;
+    std::string problem;
+    bool in_use = false;
+};
+
+SqliteBackend::SqliteBackend(std::string path, SqliteHandle db)
+    : path_(std::move(path)), db_(std::move(db)), flush_at_frames_(wal_hard_cap_frames) {}
+
+SqliteBackend::~SqliteBackend() = default;
+
+std::unique_ptr<SqliteBackend> SqliteBackend::open(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        Log::error("STORE: cannot create the save folder " + dir + ": " + ec.message());
+        return nullptr;
+    }
+    const std::string path = (fs::path(dir) / file_name).string();
+    const bool existed = present(path);
+    Opened first = try_open(path);
+    if (first.backend) return std::move(first.backend);
+    if (!existed || first.in_use) {
+        Log::error("STORE: cannot use the save file " + path + ": " + first.problem);
+        return nullptr;
+    }
+    Log::warning("STORE: the save file " + path + " is unusable (" + first.problem + ")");
+    const auto moved = move_aside(path);
+    if (!moved) return nullptr;
+    Log::warning("STORE: kept the unusable save file as " + *moved + "; starting with an empty store");
+    Opened fresh = try_open(path);
+    if (!fresh.backend) Log::error("STORE: cannot create a fresh save file " + path + ": " + fresh.problem);
+    return std::move(fresh.backend);
+}
+
+SqliteBackend::Opened SqliteBackend::try_open(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return {nullptr, "it is a directory"};
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    SqliteHandle db(raw);
+    if (rc != SQLITE_OK) return {nullptr, failure(raw, "cannot open it")};
+    std::string problem = configure_writer(db.get());
+    if (problem.empty()) problem = check_integrity(db.get());
+    if (problem.empty()) problem = ensure_schema(db.get());
+    if (!problem.empty()) return {nullptr, problem, is_busy(db.get())};
+
+    std::unique_ptr<SqliteBackend> backend(new SqliteBackend(path, std::move(db)));
+    problem = backend->prepare_statements();
+    if (problem.empty()) problem = backend->load_rows();
+    if (!problem.empty()) return {nullptr, problem, is_busy(backend->db_.get())};
+    backend->start_checkpointer();
+    Log::info("STORE: opened " + path + " (" + std::to_string(backend->loaded_.size()) + " values)");
+    return {std::move(backend), ""};
+}
+
+std::string SqliteBackend::prepare_statements() {
+    upsert_ = prepare(db_.get(), upsert_sql);
+    erase_ = prepare(db_.get(), erase_sql);
+    return upsert_ && erase_ ? "" : failure(db_.get(), "cannot prepare statements");
+}
+
+// A bad row costs only its own value: the rest of the save is still good.
+std::string SqliteBackend::load_rows() {
+    StatementHandle rows = prepare(db_.get(), select_sql);
+    if (!rows) return failure(db_.get(), "cannot read the saved values");
+    int skipped = 0;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        Decoded decoded = decode_row(rows.get());
+        if (decoded.value) {
+            loaded_.insert_or_assign(column_text(rows.get(), 0), std::move(*decoded.value));
+        } else if (++skipped <= max_row_warnings) {
+            Log::warning("STORE: " + path_ + ": skipped saved value '" + printable_key(column_text(rows.get(), 0)) +
+                         "' (" + decoded.problem + ")");
+        }
+    }
+    if (rc != SQLITE_DONE) return failure(db_.get(), "cannot read the saved values");
+    if (skipped > max_row_warnings) {
+        Log::warning("STORE: " + path_ + ": skipped " + std::to_string(skipped) + " bad saved values in all");
+    }
+    return "";
+}
+
+void SqliteBackend::start_checkpointer() {
+    SqliteHandle helper = open_helper_connection(path_);
+    if (!helper) {
+        Log::warning("STORE: no helper connection for " + path_ + "; checkpoints will run on writes");
+        sqlite3_wal_autocheckpoint(db_.get(), 1000);
+        return;
+    }
+    checkpointer_ = std::make_unique<WalCheckpointer>(std::move(helper));
+    sqlite3_wal_hook(db_.get(), &SqliteBackend::on_wal_commit, this);
+}
+
+int SqliteBackend::on_wal_commit(void* self, sqlite3*, const char*, int frames) {
+    static_cast<SqliteBackend*>(self)->note_wal_size(frames);
+    return SQLITE_OK;
+}
+
+void SqliteBackend::note_wal_size(int frames) {
+    // Fewer frames than before means the WAL started over.
+    if (frames < wal_frames_) {
+        frames_at_last_request_ = 0;
+        flush_at_frames_ = wal_hard_cap_frames;
+    }
+    wal_frames_ = frames;
+    if (frames - frames_at_last_request_ >= frames_per_checkpoint) {
+        frames_at_last_request_ = frames;
+        checkpointer_->request();
+    }
+}
+
+std::map<std::string, StoredValue> SqliteBackend::load_all() { return std::exchange(loaded_, {}); }
+
+void SqliteBackend::put(const std::string& key, const StoredValue& value) {
+    if (checkpointer_ && wal_frames_ >= flush_at_frames_) {
+        flush_wal();
+        // Should the WAL still not start over, the next wait is a whole cap away.
+        flush_at_frames_ = wal_frames_ + wal_hard_cap_frames;
+    }
+    sqlite3_stmt* statement = upsert_.get();
+    bind_row(statement, key, value);
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) Log::error("STORE: could not save '" + printable_key(key) + "': " + sqlite3_errmsg(db_.get()));
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
+
+void SqliteBackend::erase_all() {
+    const int rc = sqlite3_step(erase_.get());
+    if (rc != SQLITE_DONE) Log::error("STORE: could not erase " + path_ + ": " + sqlite3_errmsg(db_.get()));
+    sqlite3_reset(erase_.get());
+}
+
+void SqliteBackend::idle() {
+    report_checkpoint_errors();
+    if (checkpointer_) checkpointer_->request();
+}
+
+void SqliteBackend::flush_wal() {
+    if (checkpointer_) {
+        checkpointer_->run_and_wait();
+        report_checkpoint_errors();
+    } else {
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+}
+
+// The helper thread does not log; its failures are reported from here.
+void SqliteBackend::report_checkpoint_errors() {
+    if (!checkpointer_) return;
+    if (const int rc = checkpointer_->take_error(); rc != SQLITE_OK) {
+        Log::warning("STORE: background checkpoint of " + path_ + " failed: " + sqlite3_errstr(rc));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// The saved store on disk: one SQLite file in WAL mode. Each write is a
+// commit of its own, so it survives the process being killed right after.
+// Checkpoints (copying the WAL back into the file, with its syncs) run on a
+// helper thread so that a write from the main thread never waits for them.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/store/Store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+struct SqliteCloser {
+    void operator()(sqlite3* db) const;
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const;
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
+using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+class WalCheckpointer;
+
+class SqliteBackend : public StoreBackend {
+public:
+    static constexpr const char* file_name = "save.db";
+
+    // Opens dir/save.db, creating the folder and the file as needed. A file
+    // that cannot be opened, is not a database, is corrupt or has another
+    // layout is moved aside (save.db.corrupt-<time>) and a fresh one started.
+    // Null when not even a fresh file can be used; never throws for a bad file.
+    static std::unique_ptr<SqliteBackend> open(const std::string& dir);
+    ~SqliteBackend() override;
+
+    // The values read when the file was opened (handed over once).
+    std::map<std::string, StoredValue> load_all() override;
+    void put(const std::string& key, const StoredValue& value) override;
+    void erase_all() override;
+    void idle() override;
+
+    // Waits until the helper thread has checkpointed everything committed so
+    // far; the next write then starts the WAL over. For tools and tests.
+    void flush_wal();
+    const std::string& path() const { return path_; }
+
+private:
+    struct Opened;
+    static Opened try_open(const std::string& path);
+    SqliteBackend(std::string path, SqliteHandle db);
+    std::string prepare_statements();
+    std::string load_rows();
+    void start_checkpointer();
+    void note_wal_size(int frames);
+    void report_checkpoint_errors();
+    static int on_wal_commit(void* self, sqlite3* db, const char* name, int frames);
+
+    std::string path_;
+    SqliteHandle db_;
+    StatementHandle upsert_;
+    StatementHandle erase_;
+    std::map<std::string, StoredValue> loaded_;
+    int wal_frames_ = 0;
+    int frames_at_last_request_ = 0;
+    int flush_at_frames_ = 0;
+    // Declared last: stopped and joined before the writer connection closes.
+    std::unique_ptr<WalCheckpointer> checkpointer_;
+};
+
+}  // namespace engine

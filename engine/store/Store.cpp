@@ -1,0 +1,118 @@
+#include "engine/store/Store.h"
+
+#include <bit>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/store/SqliteBackend.h"
+
+namespace engine {
+
+namespace {
+
+class MemoryBackend : public StoreBackend {
+public:
+    std::map<std::string, StoredValue> load_all() override { return {}; }
+    void put(const std::string&, const StoredValue&) override {}
+    void erase_all() override {}
+};
+
+template <typename T>
+T read_as(const std::map<std::string, StoredValue>& values, const std::string& key, const T& fallback) {
+    const auto it = values.find(key);
+    if (it == values.end()) return fallback;
+    const T* value = std::get_if<T>(&it->second);
+    return value ? *value : fallback;
+}
+
+// Floats compare by bits so that -0.0 over 0.0 (or one NaN over another) still counts as a change.
+bool same_value(const StoredValue& a, const StoredValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* fa = std::get_if<float>(&a)) {
+        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    }
+    return a == b;
+}
+
+std::unique_ptr<StoreBackend> open_sqlite(const std::string& dir) {
+    try {
+        return SqliteBackend::open(dir);
+    } catch (const std::exception& e) {
+        Log::error("STORE: could not open the save file in " + dir + ": " + e.what());
+    } catch (...) {
+        Log::error("STORE: could not open the save file in " + dir);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Store::Store(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend)) {
+    if (!backend_) backend_ = std::make_unique<MemoryBackend>();
+    values_ = backend_->load_all();
+}
+
+Store::~Store() = default;
+
+std::int32_t Store::get_int(const std::string& key, std::int32_t fallback) const {
+    return read_as(values_, key, fallback);
+}
+
+float Store::get_float(const std::string& key, float fallback) const {
+    return read_as(values_, key, fallback);
+}
+
+std::string Store::get_string(const std::string& key, const std::string& fallback) const {
+    return read_as(values_, key, fallback);
+}
+
+void Store::set_int(const std::string& key, std::int32_t value) { put(key, value); }
+void Store::set_float(const std::string& key, float value) { put(key, value); }
+void Store::set_string(const std::string& key, const std::string& value) { put(key, value); }
+
+std::optional<StoredValue> Store::peek(const std::string& key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void Store::clear_all() {
+    values_.clear();
+    backend_->erase_all();
+}
+
+void Store::idle() { backend_->idle(); }
+
+// Settings screens write the same value every frame; only a change costs a commit.
+void Store::put(const std::string& key, StoredValue value) {
+    auto [it, inserted] = values_.try_emplace(key, value);
+    if (!inserted) {
+        if (same_value(it->second, value)) return;
+        it->second = std::move(value);
+    }
+    backend_->put(key, it->second);
+}
+
+std::unique_ptr<Store> Store::in_memory() { return std::make_unique<Store>(std::make_unique<MemoryBackend>()); }
+
+std::unique_ptr<Store> Store::open_file(const std::string& dir) {
+    std::unique_ptr<StoreBackend> backend = open_sqlite(dir);
+    if (!backend) {
+        Log::error("STORE: no usable save file in " + dir + "; progress will not be kept after this run");
+        backend = std::make_unique<MemoryBackend>();
+    }
+    return std::make_unique<Store>(std::move(backend));
+}
+
+std::string default_save_dir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && std::filesystem::path(xdg).is_absolute()) return (std::filesystem::path(xdg) / "busgame").string();
+    const char* home = std::getenv("HOME");
+    const std::filesystem::path base = home && *home ? home : ".";
+    return (base / ".local" / "share" / "busgame").string();
+}
+
+}  // namespace engine
