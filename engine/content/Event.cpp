@@ -31,7 +31,8 @@ void Event::fire(const Value& value) const {
         Value arg;
         std::string error;
         const Value& given = b.argument.is_empty() ? value : b.argument;
-        if (m->arg == ArgKind::none) arg = Value();
+        if (m->arg == ArgKind::none)
+            arg = Value();
         else if (!coerce_argument(given, m->arg, arg, error)) {
             Log::error("UI: event handler " + target->type_name() + "." + b.method + ": " + error);
             continue;

@@ -1,7 +1,7 @@
 #include "engine/content/Reflection.h"
 
-#include <cmath>
 #include <cxxabi.h>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 

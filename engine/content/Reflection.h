@@ -196,11 +196,16 @@ struct FieldTraits<std::vector<E>> {
 template <class A>
 constexpr ArgKind arg_kind_of() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::boolean;
-    else if constexpr (std::is_same_v<D, std::int32_t>) return ArgKind::integer;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::number;
-    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::string;
-    else static_assert(sizeof(A) == 0, "a reflected method takes nothing, bool, int, float or std::string");
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::boolean;
+    else if constexpr (std::is_same_v<D, std::int32_t>)
+        return ArgKind::integer;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::number;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ArgKind::string;
+    else
+        static_assert(sizeof(A) == 0, "a reflected method takes nothing, bool, int, float or std::string");
 }
 
 template <class A>
@@ -226,7 +231,8 @@ public:
         f.set = [member](Component& c, const Value& v, std::string& e) {
             return FieldTraits<F>::set(static_cast<T&>(c).*member, v, e);
         };
-        if constexpr (std::is_same_v<F, Event>) f.event = [member](Component& c) { return &(static_cast<T&>(c).*member); };
+        if constexpr (std::is_same_v<F, Event>)
+            f.event = [member](Component& c) { return &(static_cast<T&>(c).*member); };
         info_.fields.push_back(std::move(f));
     }
 
@@ -243,7 +249,8 @@ public:
 
     template <class R>
     void method(const char* name, R (T::*fn)()) {
-        add_method(name, ArgKind::none, [fn](Component& c, const Value&) { finish<R>(c, [&] { return (static_cast<T&>(c).*fn)(); }); });
+        add_method(name, ArgKind::none,
+                   [fn](Component& c, const Value&) { finish<R>(c, [&] { return (static_cast<T&>(c).*fn)(); }); });
     }
     template <class R, class A>
     void method(const char* name, R (T::*fn)(A)) {
@@ -256,8 +263,10 @@ private:
     // A method that returns a routine is started as one.
     template <class R, class Call>
     static void finish(Component& c, Call&& call) {
-        if constexpr (std::is_same_v<R, Routine>) start_returned_routine(c, call());
-        else call();
+        if constexpr (std::is_same_v<R, Routine>)
+            start_returned_routine(c, call());
+        else
+            call();
     }
     void add_method(const char* name, ArgKind arg, std::function<void(Component&, const Value&)> call) {
         info_.methods.push_back(MethodInfo{name, arg, std::move(call)});

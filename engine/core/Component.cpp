@@ -27,8 +27,10 @@ void Component::set_enabled(bool enabled) {
 
 void Component::notify_enabled_state(bool was_live, bool is_live) {
     if (was_live == is_live || !created_) return;
-    if (is_live) on_enable();
-    else on_disable();
+    if (is_live)
+        on_enable();
+    else
+        on_disable();
 }
 
 void Component::run_created() {

@@ -34,8 +34,10 @@ void Object::refresh_active(bool parent_active) {
             if (now) c->run_created();
             if (c->enabled()) c->notify_enabled_state(!now, now);
         }
-        if (now) scene_->request_start_check();
-        else scene_->runtime().object_deactivated(this);
+        if (now)
+            scene_->request_start_check();
+        else
+            scene_->runtime().object_deactivated(this);
     }
     // Index loop: a hook above may add children.
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refresh_active(now);
@@ -48,8 +50,10 @@ void Object::set_parent(Object* parent, bool keep_world) {
     const Vec3 world_scale = lossy_scale();
     std::unique_ptr<Object> self = parent_ ? parent_->detach_child(this) : scene_->detach_root(this);
     if (!self) return;
-    if (parent) parent->attach_child(std::move(self));
-    else scene_->attach_root(std::move(self));
+    if (parent)
+        parent->attach_child(std::move(self));
+    else
+        scene_->attach_root(std::move(self));
     if (keep_world) {
         set_position(world_pos);
         set_rotation(world_rot);
@@ -130,21 +134,15 @@ Mat4 Object::world_matrix() const {
     return parent_ ? parent_->world_matrix() * local : local;
 }
 
-Vec3 Object::position() const {
-    return parent_ ? parent_->transform_point(local_position_) : local_position_;
-}
+Vec3 Object::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
 
 Quat Object::rotation() const { return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_; }
 
 Vec3 Object::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_; }
 
-void Object::set_position(const Vec3& p) {
-    set_local_position(parent_ ? parent_->inverse_transform_point(p) : p);
-}
+void Object::set_position(const Vec3& p) { set_local_position(parent_ ? parent_->inverse_transform_point(p) : p); }
 
-void Object::set_rotation(const Quat& q) {
-    set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
+void Object::set_rotation(const Quat& q) { set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
 float Object::yaw() const { return yaw_of_direction(forward()); }
 

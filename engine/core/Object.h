@@ -83,8 +83,7 @@ public:
     template <class T, class... Args>
     T* add(Args&&... args);
     Component* add_component(std::unique_ptr<Component> component, const TypeInfo* type);
-    Component* add_component_with_hooks(std::unique_ptr<Component> component, const TypeInfo* type,
-                                        std::uint8_t hooks);
+    Component* add_component_with_hooks(std::unique_ptr<Component> component, const TypeInfo* type, std::uint8_t hooks);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T>
     T* get() const;

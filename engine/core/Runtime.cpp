@@ -378,7 +378,9 @@ Component* Runtime::find_component_by_type_name(const std::string& type_name, bo
 Object* Runtime::spawn(const Template& tmpl, const Vec3& position, const Quat& rotation, Object* parent) {
     if (!scene_) return nullptr;
     std::string error;
+    scene_->pause_hooks();
     Object* root = tmpl.build ? tmpl.build(*scene_, parent, error) : nullptr;
+    scene_->resume_hooks();
     if (!root) {
         Log::error("CORE: cannot spawn '" + tmpl.name + "': " + (error.empty() ? "it builds nothing" : error));
         return nullptr;
@@ -391,8 +393,10 @@ Object* Runtime::spawn(const Template& tmpl, const Vec3& position, const Quat& r
 
 void Runtime::destroy(Object* object, float delay) {
     if (!object) return;
-    if (delay > 0.0f) timed_removals_.push_back({object->ref(), delay});
-    else removals_.push_back(object->ref());
+    if (delay > 0.0f)
+        timed_removals_.push_back({object->ref(), delay});
+    else
+        removals_.push_back(object->ref());
 }
 
 void Runtime::forget_component_work(Object* root) {
@@ -414,9 +418,9 @@ void Runtime::apply_removals() {
             t.object = ObjectRef();
         }
     }
-    timed_removals_.erase(std::remove_if(timed_removals_.begin(), timed_removals_.end(),
-                                         [](const TimedRemoval& t) { return !t.object; }),
-                          timed_removals_.end());
+    timed_removals_.erase(
+        std::remove_if(timed_removals_.begin(), timed_removals_.end(), [](const TimedRemoval& t) { return !t.object; }),
+        timed_removals_.end());
     // Removal hooks may queue more removals; take them in rounds.
     while (!removals_.empty() && scene_) {
         std::vector<ObjectRef> batch;

@@ -58,7 +58,7 @@ void Scene::go_live() {
 }
 
 void Scene::bring_live(Object* root) {
-    if (!live_) return;
+    if (!live()) return;
     created_pass(root);
     request_start_check();
 }

@@ -32,7 +32,11 @@ public:
 
     // Live once its created hooks have run; objects added to a live scene
     // run theirs at once.
-    bool live() const { return live_; }
+    bool live() const { return live_ && hook_pause_ == 0; }
+    // While paused, objects added to a live scene run no hook until
+    // bring_live (a template being copied is built whole first).
+    void pause_hooks() { ++hook_pause_; }
+    void resume_hooks() { --hook_pause_; }
     void go_live();
     // Runs the created hooks of a subtree that has just joined a live scene.
     void bring_live(Object* root);
@@ -66,6 +70,7 @@ private:
     std::string name_;
     int build_index_;
     bool live_ = false;
+    int hook_pause_ = 0;
     bool torn_down_ = false;
     bool structure_dirty_ = true;
     bool start_check_ = true;

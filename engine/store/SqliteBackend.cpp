@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -87,10 +88,8 @@ std::optional<std::string> query_text(sqlite3* db, const char* sql) {
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 std::string configure_writer(sqlite3* db) {
-    sqlite3_busy_timeout(db, busy_timeout_ms);
-    if (sqlite3_db_readonly(db, "main") == 1) return "the file is read-only";
     const auto mode = query_text(db, "PRAGMA journal_mode=WAL");
-    if (!mode) return failure(db, "cannot read it");
+    if (!mode) return failure(db, "cannot switch it to WAL mode");
     if (*mode != "wal") return "cannot switch it to WAL mode (got '" + *mode + "')";
     // Checkpoints are the helper thread's job; journal_size_limit trims the WAL after each restart.
     if (!exec(db, "PRAGMA synchronous=NORMAL") || !exec(db, "PRAGMA wal_autocheckpoint=0") ||
@@ -102,9 +101,11 @@ std::string configure_writer(sqlite3* db) {
 
 std::string check_integrity(sqlite3* db) {
     const auto verdict = query_text(db, "PRAGMA quick_check");
-    if (!verdict) return failure(db, "integrity check failed");
-    if (*verdict != "ok") return "integrity check: " + *verdict;
-    return "";
+    if (!verdict) return failure(db, "cannot read it");
+    if (*verdict == "ok") return "";
+    std::string report = *verdict;
+    std::replace(report.begin(), report.end(), '\n', ' ');
+    return "integrity check: " + report;
 }
 
 std::string check_columns(sqlite3* db) {
@@ -121,10 +122,15 @@ std::string check_columns(sqlite3* db) {
     return count == expected_columns.size() ? "" : "table kv is missing columns";
 }
 
-std::string ensure_schema(sqlite3* db) {
+struct Layout {
+    std::string problem;
+    bool needs_table = false;
+};
+
+Layout inspect_tables(sqlite3* db) {
     StatementHandle tables =
         prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'");
-    if (!tables) return failure(db, "cannot read its tables");
+    if (!tables) return {failure(db, "cannot read its tables")};
     bool has_kv = false;
     bool has_other = false;
     int rc = SQLITE_ROW;
@@ -135,10 +141,26 @@ std::string ensure_schema(sqlite3* db) {
             has_other = true;
         }
     }
-    if (rc != SQLITE_DONE) return failure(db, "cannot read its tables");
-    if (has_kv) return check_columns(db);
-    if (has_other) return "it holds other tables and no saved values";
-    return exec(db, create_table_sql) ? "" : failure(db, "cannot create the table");
+    if (rc != SQLITE_DONE) return {failure(db, "cannot read its tables")};
+    if (has_kv) return {check_columns(db)};
+    if (has_other) return {"it holds other tables and no saved values"};
+    return {"", true};
+}
+
+// Looks before it writes: a file that turns out bad is moved aside as it was found.
+std::string validate_then_configure(sqlite3* db) {
+    sqlite3_busy_timeout(db, busy_timeout_ms);
+    // Until the file is known good, closing it must not fold its WAL in or delete it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (sqlite3_db_readonly(db, "main") == 1) return "the file is read-only";
+    std::string problem = check_integrity(db);
+    if (!problem.empty()) return problem;
+    const Layout layout = inspect_tables(db);
+    if (!layout.problem.empty()) return layout.problem;
+    problem = configure_writer(db);
+    if (!problem.empty()) return problem;
+    if (layout.needs_table && !exec(db, create_table_sql)) return failure(db, "cannot create the table");
+    return "";
 }
 
 struct Decoded {
@@ -386,15 +408,14 @@ SqliteBackend::Opened SqliteBackend::try_open(const std::string& path) {
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     SqliteHandle db(raw);
     if (rc != SQLITE_OK) return {nullptr, failure(raw, "cannot open it")};
-    std::string problem = configure_writer(db.get());
-    if (problem.empty()) problem = check_integrity(db.get());
-    if (problem.empty()) problem = ensure_schema(db.get());
+    std::string problem = validate_then_configure(db.get());
     if (!problem.empty()) return {nullptr, problem, is_busy(db.get())};
 
     std::unique_ptr<SqliteBackend> backend(new SqliteBackend(path, std::move(db)));
     problem = backend->prepare_statements();
     if (problem.empty()) problem = backend->load_rows();
     if (!problem.empty()) return {nullptr, problem, is_busy(backend->db_.get())};
+    sqlite3_db_config(backend->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     backend->start_checkpointer();
     Log::info("STORE: opened " + path + " (" + std::to_string(backend->loaded_.size()) + " values)");
     return {std::move(backend), ""};
