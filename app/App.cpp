@@ -1,0 +1,129 @@
+#include "app/App.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/CommandArgs.h"
+#include "app/ContentDir.h"
+#include "app/Session.h"
+#include "engine/content/SceneFile.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Ui.h"
+#include "game/GameComponents.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::uintmax_t kMaxScenarioBytes = 64u << 20;
+
+volatile std::sig_atomic_t g_stop = 0;
+extern "C" void on_stop_signal(int) { g_stop = 1; }
+
+// Frames of dt seconds until `frames` have run, the game asks to quit or the
+// process is told to stop; paced runs wait for real time to catch up.
+void run_loop(engine::Runtime& runtime, double dt, std::optional<std::uint64_t> frames, bool paced) {
+    using Clock = std::chrono::steady_clock;
+    g_stop = 0;
+    std::signal(SIGINT, on_stop_signal);
+    std::signal(SIGTERM, on_stop_signal);
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt > 0.0 ? dt : 1.0 / 60.0));
+    auto next = Clock::now();
+    for (std::uint64_t n = 0; !frames || n < *frames; ++n) {
+        if (g_stop || runtime.quit_requested()) break;
+        runtime.run_frame(dt);
+        if (!paced) continue;
+        next += period;
+        const auto now = Clock::now();
+        // After a stall, carry on from now rather than rushing to catch up.
+        if (now - next > std::chrono::milliseconds(250)) next = now;
+        std::this_thread::sleep_until(next);
+    }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+bool start_index(const Options& options, const engine::Runtime& runtime, int& index, std::string& error) {
+    index = 0;
+    if (options.start_scene.empty()) return true;
+    Token token{options.start_scene, false};
+    if (scene_arg(token, runtime, index, error)) return true;
+    error = "--start-scene: " + error;
+    return false;
+}
+
+}  // namespace
+
+bool read_scenario_file(const std::string& path, std::string& text, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) {
+        error = "cannot read scenario '" + path + "': no such file";
+        return false;
+    }
+    if (!fs::is_regular_file(status)) {
+        error = "cannot read scenario '" + path + "': not a regular file";
+        return false;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > kMaxScenarioBytes) {
+        error = "cannot read scenario '" + path + "': larger than 64 MiB";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    if (in) content << in.rdbuf();
+    if (!in || in.bad()) {
+        error = "cannot read scenario '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    text = content.str();
+    return true;
+}
+
+ScenarioCommands scenario_commands() { return ScenarioCommands::standard(); }
+
+int run_app(const Options& options, std::ostream& out, std::ostream& err) {
+    std::string scenario, error;
+    if (!options.scenario.empty() && !read_scenario_file(options.scenario, scenario, error)) {
+        err << "busgame: " << error << std::endl;
+        return 2;
+    }
+    engine::register_ui_components();
+    game::register_components();
+    Session session(engine::Store::open_file(options.save_dir.empty() ? engine::default_save_dir() : options.save_dir));
+    const std::string content = find_content_dir(options.argv0.empty() ? nullptr : options.argv0.c_str());
+    std::vector<engine::SceneEntry> entries;
+    if (!engine::load_build_list(content, entries, error)) {
+        err << "busgame: " << error << std::endl;
+        return 1;
+    }
+    session.runtime().set_build_list(std::move(entries), engine::scene_file_source(content));
+    int start = 0;
+    if (!start_index(options, session.runtime(), start, error)) {
+        err << "busgame: " << error << std::endl;
+        return 2;
+    }
+    if (!session.load_now(start, error)) {
+        err << "busgame: cannot start: " << error << std::endl;
+        return 1;
+    }
+    if (!options.scenario.empty()) {
+        ScenarioRunner runner(session, out, scenario_commands());
+        runner.set_dt(options.dt);
+        return runner.run(scenario, options.scenario).ok() ? 0 : 1;
+    }
+    if (!options.headless) out << "busgame: the windowed mode is not built yet; running headless" << std::endl;
+    run_loop(session.runtime(), options.dt, options.frames, !(options.headless && options.frames));
+    return 0;
+}
+
+}  // namespace app

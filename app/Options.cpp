@@ -1,0 +1,115 @@
+#include "app/Options.h"
+
+#include <functional>
+#include <map>
+
+#include "app/CommandArgs.h"
+#include "app/ScenarioSyntax.h"
+
+namespace app {
+
+namespace {
+
+using Setter = std::function<bool(Options&, const std::string& value, std::string& error)>;
+
+bool set_dt(Options& o, const std::string& value, std::string& error) {
+    if (parse_number(value, o.dt) && o.dt >= 0.0 && o.dt <= kMaxSeconds) return true;
+    error = "--dt: '" + value + "' is not a frame length from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) +
+            " seconds";
+    return false;
+}
+
+bool set_frames(Options& o, const std::string& value, std::string& error) {
+    std::uint64_t n = 0;
+    if (!parse_count(value, UINT64_MAX, n)) {
+        error = "--frames: '" + value + "' is not a whole number of frames";
+        return false;
+    }
+    o.frames = n;
+    return true;
+}
+
+Setter text(std::string Options::*member, const char* name) {
+    return [member, name](Options& o, const std::string& value, std::string& error) {
+        if (value.empty()) {
+            error = std::string(name) + ": the value is empty";
+            return false;
+        }
+        o.*member = value;
+        return true;
+    };
+}
+
+const std::map<std::string, Setter>& valued_options() {
+    static const std::map<std::string, Setter> table = {
+        {"--scenario", text(&Options::scenario, "--scenario")},
+        {"--dt", set_dt},
+        {"--save-dir", text(&Options::save_dir, "--save-dir")},
+        {"--start-scene", text(&Options::start_scene, "--start-scene")},
+        {"--frames", set_frames},
+    };
+    return table;
+}
+
+const std::map<std::string, bool Options::*>& flags() {
+    static const std::map<std::string, bool Options::*> table = {
+        {"--help", &Options::help},
+        {"-h", &Options::help},
+        {"--version", &Options::version},
+        {"--headless", &Options::headless},
+    };
+    return table;
+}
+
+}  // namespace
+
+ParsedOptions parse_options(int argc, const char* const* argv) {
+    ParsedOptions result;
+    Options& o = result.options;
+    if (argc > 0 && argv[0]) o.argv0 = argv[0];
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i] ? argv[i] : "";
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (auto flag = flags().find(arg); flag != flags().end()) {
+            o.*(flag->second) = true;
+            continue;
+        }
+        auto valued = valued_options().find(name);
+        if (valued == valued_options().end()) {
+            result.error =
+                (arg.compare(0, 1, "-") == 0 ? "unknown option '" : "unexpected argument '") + arg + "' (see --help)";
+            return result;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < argc && argv[i + 1] && std::string(argv[i + 1]).compare(0, 2, "--") != 0) {
+            value = argv[++i];
+        } else {
+            result.error = name + ": missing value (see --help)";
+            return result;
+        }
+        if (!valued->second(o, value, result.error)) return result;
+    }
+    if (o.frames && !o.scenario.empty()) result.error = "--frames and --scenario cannot be used together";
+    return result;
+}
+
+std::string usage_text() {
+    return "usage: busgame [options]\n"
+           "  --help               show this help and exit\n"
+           "  --version            show the version and exit\n"
+           "  --headless           run without a window, with fixed-length frames\n"
+           "  --scenario FILE      run a scenario file headless and report its expectations\n"
+           "  --dt SECONDS         frame length of headless runs (default 1/60)\n"
+           "  --save-dir DIR       folder of the saved store (default: the user's data folder)\n"
+           "  --start-scene NAME|INDEX  first scene (default: build index 0)\n"
+           "  --frames N           run N frames, then exit\n"
+           "Exit codes: 0 success, 1 a failed scenario or a scene that cannot start, 2 a bad command line\n"
+           "or an unreadable scenario file.\n";
+}
+
+std::string version_text() { return std::string("busgame ") + BUSGAME_VERSION; }
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// The command line of the busgame executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::string scenario;     // scenario file, or empty
+    double dt = 1.0 / 60.0;   // frame length of headless runs
+    std::string save_dir;     // empty: engine::default_save_dir()
+    std::string start_scene;  // NAME or INDEX; empty: build index 0
+    std::optional<std::uint64_t> frames;
+    std::string argv0;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // one line, empty when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+ParsedOptions parse_options(int argc, const char* const* argv);
+std::string usage_text();
+// "busgame " and the version.
+std::string version_text();
+
+}  // namespace app

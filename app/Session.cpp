@@ -1,0 +1,34 @@
+#include "app/Session.h"
+
+#include "engine/core/Log.h"
+
+namespace app {
+
+bool ScenarioProbes::read(const std::string& name, double& out) const {
+    auto it = probes_.find(name);
+    if (it == probes_.end() || !it->second) return false;
+    out = it->second();
+    return true;
+}
+
+Session::Session(std::unique_ptr<engine::Store> store)
+    : store_(std::move(store)),
+      runtime_(std::make_unique<engine::Runtime>(*store_)),
+      log_start_(engine::Log::total_written()) {}
+
+Session::~Session() { runtime_.reset(); }
+
+bool Session::load_now(int index, std::string& error) {
+    const std::uint64_t before = engine::Log::total_written();
+    if (runtime_->load_now(index)) return true;
+    // The runtime reports why in the log; take the reason from its line.
+    const auto& lines = engine::Log::lines();
+    const std::uint64_t first_kept = engine::Log::total_written() - lines.size();
+    const std::string prefix = "CORE: cannot load scene " + std::to_string(index) + ": ";
+    error = "scene " + std::to_string(index) + " cannot be built";
+    for (std::size_t i = before > first_kept ? static_cast<std::size_t>(before - first_kept) : 0; i < lines.size(); ++i)
+        if (lines[i].text.compare(0, prefix.size(), prefix) == 0) error = lines[i].text.substr(prefix.size());
+    return false;
+}
+
+}  // namespace app
