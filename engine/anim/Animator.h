@@ -1,0 +1,38 @@
+#pragma once
+// Plays named animation states on an object. The renderer poses the mesh
+// from `state` and `state_time`; game code only picks the state.
+#include <string>
+#include <vector>
+
+#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/platform/ReadOut.h"
+
+namespace engine {
+
+class Animator : public Component {
+public:
+    // The state playing now; what the scene sets is the state it starts in.
+    std::string state = "idle";
+    float speed = 1.0f;  // state time runs at speed × scaled frame time
+    // The states the object has; when empty, any name is accepted.
+    std::vector<std::string> states;
+    ReadOut<float> state_time;  // seconds of the current state, times speed
+
+    // Switches to the state from its start; playing the state that already
+    // plays changes nothing, so it can be called every frame. An unknown
+    // name is logged once and the current state stays.
+    void play(const std::string& name);
+    // Starts the state from its beginning even when it already plays.
+    void restart(const std::string& name);
+    float time_in_state() const { return state_time.value; }
+
+    void on_frame() override;
+    static void describe(Describer<Animator>& d);
+
+private:
+    bool knows(const std::string& name);
+    std::vector<std::string> reported_;
+};
+
+}  // namespace engine

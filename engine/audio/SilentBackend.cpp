@@ -1,0 +1,55 @@
+#include "engine/audio/AudioBackend.h"
+
+#include <iterator>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+SilentBackend::SilentBackend(ClockFn clock) : clock_(std::move(clock)) {}
+
+double SilentBackend::now() const {
+    if (clock_) return clock_();
+    const Runtime* runtime = Runtime::current();
+    return runtime ? runtime->clock().real_time : 0.0;
+}
+
+VoiceId SilentBackend::play(const ClipPtr& clip, bool loop, float volume) {
+    if (!clip || clip->samples.empty()) return 0;
+    // Finished one-shots are forgotten here, so the table stays small.
+    for (auto it = voices_.begin(); it != voices_.end();)
+        it = is_playing(it->first) ? std::next(it) : voices_.erase(it);
+    const VoiceId id = next_++;
+    voices_[id] = Voice{clip, loop, volume, now()};
+    return id;
+}
+
+void SilentBackend::stop(VoiceId voice) { voices_.erase(voice); }
+
+void SilentBackend::set_volume(VoiceId voice, float volume) {
+    auto it = voices_.find(voice);
+    if (it != voices_.end()) it->second.volume = volume;
+}
+
+bool SilentBackend::is_playing(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return false;
+    if (it->second.loop) return true;
+    // A clock that went back (a fresh runtime) restarts the count from there.
+    const double t = now();
+    if (t < it->second.started) it->second.started = t;
+    return t - it->second.started < it->second.clip->duration();
+}
+
+float SilentBackend::voice_volume(VoiceId voice) const {
+    if (!is_playing(voice)) return -1.0f;
+    return voices_.at(voice).volume;
+}
+
+std::size_t SilentBackend::playing_count() const {
+    std::size_t n = 0;
+    for (const auto& [id, voice] : voices_) n += is_playing(id) ? 1 : 0;
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/path/PathMover.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+PathMover::PathMover() : driving_(std::make_shared<bool>(false)) {
+    tween_.on_state_change = [this] {
+        tween_playing.value = tween_.is_playing();
+        // Before the object is live, on_enable picks a playing tween up.
+        if (tween_.is_playing() && created()) begin_driving();
+    };
+}
+
+void PathMover::begin_driving() {
+    if (!built_) rebuild_path();
+    // A fresh tween starts at the first point, not wherever the object stood.
+    if (!placed_) place();
+    keep_driven();
+}
+
+bool PathMover::rebuild_path() {
+    built_ = true;
+    built_closed_ = loop == PathLoop::loop;
+    std::vector<Vec3> all;
+    for (std::size_t i = 0; i < waypoints.size(); ++i) {
+        if (const Object* w = waypoints[i].get())
+            all.push_back(w->position());
+        else
+            Log::error("PATH: '" + object().path() + "' waypoint " + std::to_string(i) + " is missing");
+    }
+    all.insert(all.end(), points.begin(), points.end());
+    tween_.shape.set_points(all, built_closed_);
+    if (tween_.shape.usable()) return true;
+    Log::warning("PATH: '" + object().path() + "' needs two waypoints apart; it stays where it is");
+    return false;
+}
+
+void PathMover::sync_settings() {
+    tween_.speed = speed;
+    tween_.ease = ease;
+    tween_.loop = loop;
+    // Only a "loop" path runs back from its last point to its first.
+    if (built_ && built_closed_ != (loop == PathLoop::loop)) rebuild_path();
+}
+
+void PathMover::place() {
+    sync_settings();
+    if (!tween_.shape.usable()) return;
+    placed_ = true;
+    const PathPose pose = tween_.pose();
+    object().set_position(pose.position);
+    const Vec3 flat{pose.direction.x, 0.0f, pose.direction.z};
+    if (face_path && glm::length(flat) > 1e-6f) object().set_yaw(yaw_of_direction(flat));
+}
+
+void PathMover::advance(float dt) {
+    sync_settings();
+    if (tween_.advance(dt)) place();
+}
+
+Routine PathMover::drive(std::shared_ptr<bool> running) {
+    // Marks the driver gone however the routine ends (paused, object hidden, scene over).
+    struct Flag {
+        std::shared_ptr<bool> running;
+        ~Flag() { *running = false; }
+    } flag{std::move(running)};
+    for (;;) {
+        co_await next_frame();
+        if (!tween_.is_playing()) break;
+        advance(runtime().dt());
+    }
+}
+
+void PathMover::keep_driven() {
+    if (*driving_ || !object().active()) return;
+    *driving_ = true;
+    if (start_routine(drive(driving_)) == 0) *driving_ = false;
+}
+
+void PathMover::on_enable() {
+    if (tween_.is_playing()) begin_driving();
+}
+
+void PathMover::on_start() {
+    if (!built_) rebuild_path();
+    if (play_on_start && !tween_.is_playing()) tween_.play();
+}
+
+void PathMover::describe(Describer<PathMover>& d) {
+    d.field("waypoints", &PathMover::waypoints);
+    d.field("points", &PathMover::points);
+    d.field("speed", &PathMover::speed);
+    d.field("loop", &PathMover::loop);
+    d.field("ease", &PathMover::ease);
+    d.field("face_path", &PathMover::face_path);
+    d.field("play_on_start", &PathMover::play_on_start);
+    d.field("stop_position", &PathMover::stop_position);
+    d.field("tween_playing", &PathMover::tween_playing);
+    d.method("play", &PathMover::play_tween);
+    d.method("pause", &PathMover::pause_tween);
+}
+
+}  // namespace engine

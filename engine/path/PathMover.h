@@ -1,0 +1,75 @@
+#pragma once
+// Drives its object along waypoints through its own tween, turning it to
+// face the way it goes.
+//
+// The tween and the component's enabled flag are independent: disabling the
+// mover neither pauses a playing tween nor keeps the object still, and
+// enabling it does not resume a paused one; only tween().play() and
+// tween().pause() do. The enabled flag only decides when start work runs
+// (a mover disabled in the scene starts its tween the first time it is
+// enabled, when play_on_start is set). Traffic code switches the flag and
+// the tween separately and relies on exactly this.
+//
+// A playing tween advances once per frame by the scaled frame time, after
+// the per-frame hooks, for as long as the object is active: it is driven by
+// a routine of the mover, which keeps running while the component is
+// disabled and stops when the object is hidden. Showing the object again
+// carries on when the mover is enabled or when play() is called.
+#include <memory>
+#include <vector>
+
+#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/path/PathTween.h"
+#include "engine/platform/ReadOut.h"
+
+namespace engine {
+
+class PathMover : public Component {
+public:
+    // The path: the waypoint objects' world positions (read when the path
+    // is built), followed by the world points.
+    std::vector<ObjectRef> waypoints;
+    std::vector<Vec3> points;
+    float speed = 5.0f;
+    PathLoop loop = PathLoop::loop;
+    PathEase ease = PathEase::linear;
+    bool face_path = true;      // yaw follows the direction of travel
+    bool play_on_start = true;  // start the tween from the first point at start
+    // A position the traffic code keeps per mover (where a halted car
+    // stands); the mover itself never reads it.
+    Vec3 stop_position{0.0f};
+    ReadOut<bool> tween_playing;
+
+    PathMover();
+    PathTween& tween() { return tween_; }
+    const PathTween& tween() const { return tween_; }
+
+    // Reads the waypoints again, keeping the tween's place; false (logged)
+    // when fewer than two distinct points remain.
+    bool rebuild_path();
+    // Moves the tween by dt and puts the object where it now is.
+    void advance(float dt);
+    // Puts the object at the tween's pose.
+    void place();
+
+    void on_enable() override;
+    void on_start() override;
+    static void describe(Describer<PathMover>& d);
+
+private:
+    Routine drive(std::shared_ptr<bool> running);
+    void begin_driving();
+    void keep_driven();
+    void sync_settings();
+    void play_tween() { tween_.play(); }
+    void pause_tween() { tween_.pause(); }
+
+    PathTween tween_;
+    std::shared_ptr<bool> driving_;
+    bool built_ = false;
+    bool placed_ = false;
+    bool built_closed_ = false;
+};
+
+}  // namespace engine

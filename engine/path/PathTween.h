@@ -1,0 +1,108 @@
+#pragma once
+// A waypoint path and the tween that runs along it. The tween knows nothing
+// of objects or frames: it is told how much time passed and answers where
+// on the path it is and which way it faces (PathMover puts an object there).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/content/Reflection.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// What happens at the end of the path: stop there, drive on round a closed
+// path back to the first point, jump back to the first point, or turn round.
+enum class PathLoop { once, loop, restart, ping_pong };
+// How the speed is shaped over one run of the path (not per segment).
+enum class PathEase { linear, ease_in, ease_out, ease_in_out };
+
+const char* path_loop_name(PathLoop loop);
+const char* path_ease_name(PathEase ease);
+bool parse_path_loop(const std::string& name, PathLoop& out);
+bool parse_path_ease(const std::string& name, PathEase& out);
+// u in [0, 1] to eased [0, 1]; ease(0) = 0 and ease(1) = 1.
+float apply_ease(PathEase ease, float u);
+
+template <>
+struct FieldTraits<PathLoop> {
+    static void describe(FieldInfo& f) { f.kind = FieldKind::string; }
+    static Value get(const PathLoop& v) { return std::string(path_loop_name(v)); }
+    static bool set(PathLoop& v, const Value& in, std::string& error);
+};
+template <>
+struct FieldTraits<PathEase> {
+    static void describe(FieldInfo& f) { f.kind = FieldKind::string; }
+    static Value get(const PathEase& v) { return std::string(path_ease_name(v)); }
+    static bool set(PathEase& v, const Value& in, std::string& error);
+};
+
+// A polyline measured by distance from its first point.
+class PathShape {
+public:
+    // Points closer than a millimetre to the one before are dropped; a
+    // closed path gets a last segment back to the first point.
+    void set_points(const std::vector<Vec3>& points, bool closed);
+    // Two or more distinct points.
+    bool usable() const { return points_.size() >= 2; }
+    float length() const { return cumulative_.empty() ? 0.0f : cumulative_.back(); }
+    const std::vector<Vec3>& points() const { return points_; }
+
+    Vec3 position_at(float distance) const;
+    // Unit direction of the segment at that distance, pointing to greater
+    // distances; at a waypoint, the segment that travel in that sense enters.
+    Vec3 direction_at(float distance, bool forward) const;
+
+private:
+    std::size_t segment_at(float distance, bool forward) const;
+    std::vector<Vec3> points_;
+    std::vector<float> cumulative_;  // distance of each point from the first
+};
+
+struct PathPose {
+    Vec3 position{0.0f};
+    Vec3 direction = kForward;  // direction of travel
+};
+
+class PathTween {
+public:
+    PathShape shape;
+    float speed = 5.0f;  // world units per second along the path (before easing)
+    PathLoop loop = PathLoop::loop;
+    PathEase ease = PathEase::linear;
+
+    // Continues from where it is; a tween that ran to the end of a "once"
+    // path starts over.
+    void play();
+    // Halts where it is.
+    void pause();
+    bool is_playing() const { return playing_; }
+    // A "once" tween that reached the end.
+    bool is_complete() const { return complete_; }
+    // Back to the first point, playing or not.
+    void rewind();
+
+    // Moves on by dt seconds; false when it did not move (paused, dt 0,
+    // no usable path or no positive speed).
+    bool advance(float dt);
+    PathPose pose() const;
+    // Position in the current run, 0..1 before easing; runs completed.
+    float run_fraction() const;
+    int runs() const { return runs_ + (going_back() ? 1 : 0); }
+    bool going_back() const { return loop == PathLoop::ping_pong && phase_ >= 1.0f; }
+
+    // Called after play() and pause(), so the owner can keep the tween driven.
+    std::function<void()> on_state_change;
+
+private:
+    void changed() {
+        if (on_state_change) on_state_change();
+    }
+    // 0..1 along the path; ping-pong uses 1..2 for the way back.
+    float phase_ = 0.0f;
+    int runs_ = 0;
+    bool playing_ = false;
+    bool complete_ = false;
+};
+
+}  // namespace engine

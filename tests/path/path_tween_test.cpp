@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/path/PathTween.h"
+#include "tests/path/PathFixture.h"
+
+using engine::PathEase;
+using engine::PathLoop;
+using engine::PathTween;
+using engine::Vec3;
+using pathtest::expect_near;
+
+namespace {
+// The L of the mover tests: 10 along +x, then 10 along +z (20 open, 34.14 closed).
+PathTween l_path(PathLoop loop, PathEase ease = PathEase::linear, float speed = 1.0f) {
+    PathTween t;
+    t.loop = loop;
+    t.ease = ease;
+    t.speed = speed;
+    t.shape.set_points({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}, loop == PathLoop::loop);
+    t.play();
+    return t;
+}
+}  // namespace
+
+TEST(PathTween, EachLoopModeGoesOnAsItSaysAtTheEnd) {
+    const float closed = 20.0f + std::sqrt(200.0f);
+    struct Case {
+        PathLoop loop;
+        float travelled;
+        Vec3 position;
+        Vec3 direction;
+        bool playing;
+        int runs;
+    };
+    const Case cases[] = {
+        {PathLoop::once, 25.0f, {10, 0, 10}, {0, 0, 1}, false, 1},
+        {PathLoop::restart, 22.0f, {2, 0, 0}, {1, 0, 0}, true, 1},
+        {PathLoop::restart, 63.0f, {3, 0, 0}, {1, 0, 0}, true, 3},
+        {PathLoop::ping_pong, 22.0f, {10, 0, 8}, {0, 0, -1}, true, 1},
+        {PathLoop::ping_pong, 37.0f, {3, 0, 0}, {-1, 0, 0}, true, 1},
+        {PathLoop::ping_pong, 43.0f, {3, 0, 0}, {1, 0, 0}, true, 2},
+        // Round the closing side: halfway back along the diagonal to the first point.
+        {PathLoop::loop, 20.0f + std::sqrt(200.0f) / 2, {5, 0, 5}, {-std::sqrt(0.5f), 0, -std::sqrt(0.5f)}, true, 0},
+        {PathLoop::loop, closed + 4.0f, {4, 0, 0}, {1, 0, 0}, true, 1},
+    };
+    for (const Case& c : cases) {
+        PathTween t = l_path(c.loop);
+        // Many small steps and one large one must land in the same place.
+        PathTween big = l_path(c.loop);
+        for (int i = 0; i < 1000; ++i) t.advance(c.travelled / 1000.0f);
+        big.advance(c.travelled);
+        const std::string what = std::string(engine::path_loop_name(c.loop)) + " " + std::to_string(c.travelled);
+        for (const PathTween* tw : {&t, &big}) {
+            expect_near(tw->pose().position, c.position, what, 2e-3f);
+            expect_near(tw->pose().direction, c.direction, what + " direction", 2e-3f);
+            EXPECT_EQ(tw->is_playing(), c.playing) << what;
+            EXPECT_EQ(tw->runs(), c.runs) << what;
+        }
+    }
+}
+
+TEST(PathTween, EasingShapesTheWholeRun) {
+    struct Case {
+        PathEase ease;
+        float time_fraction;
+        float distance_fraction;
+    };
+    const Case cases[] = {
+        {PathEase::linear, 0.25f, 0.25f},    {PathEase::ease_in, 0.5f, 0.25f},
+        {PathEase::ease_out, 0.5f, 0.75f},   {PathEase::ease_in_out, 0.25f, 0.125f},
+        {PathEase::ease_in_out, 0.5f, 0.5f}, {PathEase::ease_in_out, 0.75f, 0.875f},
+        {PathEase::ease_in_out, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        // A straight 20-unit path taking 4 s at 5 units per second.
+        PathTween t;
+        t.loop = PathLoop::once;
+        t.ease = c.ease;
+        t.speed = 5.0f;
+        t.shape.set_points({{0, 0, 0}, {0, 0, 20}}, false);
+        t.play();
+        t.advance(4.0f * c.time_fraction);
+        EXPECT_NEAR(t.pose().position.z, 20.0f * c.distance_fraction, 1e-3f)
+            << engine::path_ease_name(c.ease) << " at " << c.time_fraction;
+    }
+}
+
+TEST(PathTween, EasedPingPongSlowsAtBothEnds) {
+    PathTween t = l_path(PathLoop::ping_pong, PathEase::ease_in_out, 20.0f);
+    // One run takes a second; a tenth of a second before the far end a
+    // linear tween would still be 2 units away, this one only 0.02 x 20.
+    t.advance(0.9f);
+    const Vec3 before_turn = t.pose().position;
+    expect_near(before_turn, {10, 0, 9.6f}, "slow into the far end");
+    t.advance(0.2f);
+    expect_near(t.pose().position, before_turn, "and slow out of it, the same way back");
+    EXPECT_TRUE(t.going_back());
+    t.advance(0.8f);
+    expect_near(t.pose().position, {0.4f, 0, 0}, "slow into the first point too");
+}
+
+TEST(PathTween, ChangesOfSpeedApplyFromThereOn) {
+    PathTween t = l_path(PathLoop::once, PathEase::linear, 2.0f);
+    t.advance(1.0f);
+    t.speed = 6.0f;
+    t.advance(1.0f);
+    expect_near(t.pose().position, {8, 0, 0}, "2 units, then 6");
+}
+
+TEST(PathTween, DoesNotMoveWithoutAPathTimeOrSpeed) {
+    struct Case {
+        const char* what;
+        std::vector<Vec3> points;
+        float speed;
+        float dt;
+    };
+    const Case cases[] = {
+        {"one point", {{1, 2, 3}}, 5.0f, 1.0f},
+        {"points on top of each other", {{1, 2, 3}, {1, 2, 3.0001f}}, 5.0f, 1.0f},
+        {"no speed", {{0, 0, 0}, {5, 0, 0}}, 0.0f, 1.0f},
+        {"negative speed", {{0, 0, 0}, {5, 0, 0}}, -3.0f, 1.0f},
+        {"speed not a number", {{0, 0, 0}, {5, 0, 0}}, NAN, 1.0f},
+        {"no time", {{0, 0, 0}, {5, 0, 0}}, 5.0f, 0.0f},
+        {"infinite time", {{0, 0, 0}, {5, 0, 0}}, 5.0f, INFINITY},
+    };
+    for (const Case& c : cases) {
+        PathTween t;
+        t.speed = c.speed;
+        t.shape.set_points(c.points, false);
+        t.play();
+        const Vec3 before = t.pose().position;
+        EXPECT_FALSE(t.advance(c.dt)) << c.what;
+        EXPECT_EQ(t.pose().position, before) << c.what;
+        EXPECT_TRUE(std::isfinite(t.pose().position.x)) << c.what;
+    }
+}
+
+TEST(PathTween, PlayingACompletedOncePathStartsOver) {
+    PathTween t = l_path(PathLoop::once, PathEase::linear, 10.0f);
+    t.advance(5.0f);
+    ASSERT_TRUE(t.is_complete());
+    t.play();
+    EXPECT_FALSE(t.is_complete());
+    expect_near(t.pose().position, {0, 0, 0}, "back at the first point");
+    t.advance(0.5f);
+    expect_near(t.pose().position, {5, 0, 0}, "and driving");
+}
