@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/content/Registry.h"
+#include "engine/ui/Layout.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ void Image::describe(Describer<Image>& d) {
     d.field("color", &Image::color);
     d.field("alpha", &Image::alpha);
     d.field("picture", &Image::picture);
+    d.field("raycast_target", &Image::raycast_target);
 }
 
 void RawImage::describe(Describer<RawImage>& d) {
@@ -78,6 +80,8 @@ void register_ui_components() {
     r.add<RawImage>("UIRawImage");
     r.add<Button>("UIButton");
     r.add<Slider>("UISlider");
+    r.add<Canvas>("UICanvas");
+    r.add<RectLayout>("UIRectLayout");
 }
 
 }  // namespace engine

@@ -25,6 +25,8 @@ public:
     Vec3 color{1.0f, 1.0f, 1.0f};
     float alpha = 1.0f;
     std::string picture;  // name of a generated texture, or empty for a plain colour
+    // Takes presses (hit testing), for controls that are only an image.
+    bool raycast_target = false;
 
     void set_fill_amount(float amount);
     static void describe(Describer<Image>& d);

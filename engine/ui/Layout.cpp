@@ -1,0 +1,109 @@
+#include "engine/ui/Layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+Vec2 g_screen_size{1280.0f, 720.0f};
+
+bool positive_finite(float v) { return std::isfinite(v) && v > 0.0f; }
+
+const Canvas* canvas_of(const Object& object) {
+    for (const Object* o = &object; o; o = o->parent())
+        if (const auto* c = o->get<Canvas>()) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+bool FieldTraits<Vec2>::set(Vec2& v, const Value& in, std::string& error) {
+    const ValueList* list = in.as<ValueList>();
+    if (!list || list->size() != 2) {
+        error = "expected a pair [x, y], got " + in.describe();
+        return false;
+    }
+    Vec2 out;
+    for (int i = 0; i < 2; ++i) {
+        double d = 0.0;
+        if (!(*list)[static_cast<std::size_t>(i)].as_number(d) || !std::isfinite(d)) {
+            error = "expected a pair of numbers [x, y], got " + in.describe();
+            return false;
+        }
+        out[i] = static_cast<float>(d);
+    }
+    v = out;
+    return true;
+}
+
+Vec2 screen_size() { return g_screen_size; }
+
+bool set_screen_size(Vec2 size) {
+    if (!positive_finite(size.x) || !positive_finite(size.y)) {
+        Log::warning("UI: screen size " + std::to_string(size.x) + "x" + std::to_string(size.y) + " refused");
+        return false;
+    }
+    g_screen_size = size;
+    return true;
+}
+
+float Canvas::scale_for(Vec2 screen) const {
+    const float w = positive_finite(reference_width) ? reference_width : kDefaultReferenceWidth;
+    const float h = positive_finite(reference_height) ? reference_height : kDefaultReferenceHeight;
+    return std::min(screen.x / w, screen.y / h);
+}
+
+void Canvas::describe(Describer<Canvas>& d) {
+    d.field("reference_width", &Canvas::reference_width);
+    d.field("reference_height", &Canvas::reference_height);
+}
+
+UiRect RectLayout::place_in(const UiRect& parent, float scale) const {
+    const Vec2 a0 = parent.min + anchor_min * parent.size;
+    const Vec2 a1 = parent.min + anchor_max * parent.size;
+    const Vec2 extent = glm::max((a1 - a0) + size * scale, Vec2(0.0f));
+    const Vec2 anchor_point = a0 + (a1 - a0) * pivot;
+    UiRect r;
+    r.min = anchor_point + anchored_position * scale - pivot * extent;
+    r.size = extent;
+    return r;
+}
+
+void RectLayout::describe(Describer<RectLayout>& d) {
+    d.field("anchor_min", &RectLayout::anchor_min);
+    d.field("anchor_max", &RectLayout::anchor_max);
+    d.field("anchored_position", &RectLayout::anchored_position);
+    d.field("size", &RectLayout::size);
+    d.field("pivot", &RectLayout::pivot);
+}
+
+bool ui_rect(const Object& object, Vec2 screen, UiRect& out) {
+    // The chain from the object up to its nearest canvas, then placed top-down.
+    std::vector<const Object*> chain;
+    const Canvas* canvas = nullptr;
+    for (const Object* o = &object; o; o = o->parent()) {
+        if ((canvas = o->get<Canvas>())) break;
+        chain.push_back(o);
+    }
+    if (!canvas) return false;
+    const float scale = canvas->scale_for(screen);
+    UiRect rect{Vec2(0.0f), screen};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (const auto* layout = (*it)->get<RectLayout>()) rect = layout->place_in(rect, scale);
+    out = rect;
+    return true;
+}
+
+bool ui_rect(const Object& object, UiRect& out) { return ui_rect(object, screen_size(), out); }
+
+float ui_scale(const Object& object, Vec2 screen) {
+    const Canvas* canvas = canvas_of(object);
+    return canvas ? canvas->scale_for(screen) : 1.0f;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// The driving controls' settings: which on-screen controls the player
+// drives with. One object for the whole run; scene loads leave it alone.
+#include <cstdint>
+
+namespace engine {
+
+class ControlSettings {
+public:
+    static constexpr std::int32_t kDirectionButtons = 0;
+    static constexpr std::int32_t kTilt = 1;
+    static constexpr std::int32_t kSteeringWheel = 2;
+
+    static ControlSettings& instance();
+
+    // The mobile control mode: 0 direction buttons, 1 tilt, 2 steering wheel.
+    // The controls read any other value as the steering wheel.
+    std::int32_t mode = kSteeringWheel;
+
+    // The mode the controls use: `mode`, or the steering wheel when it is not one of the three.
+    std::int32_t effective_mode() const;
+    // Back to the start-up settings (tests).
+    void reset() { *this = ControlSettings(); }
+};
+
+}  // namespace engine
