@@ -182,12 +182,17 @@ struct FieldTraits<std::vector<E>> {
             error = "expected a list, got " + in.describe();
             return false;
         }
-        std::vector<E> result(list->size());
-        for (std::size_t i = 0; i < list->size(); ++i)
-            if (!FieldTraits<E>::set(result[i], (*list)[i], error)) {
+        std::vector<E> result;
+        result.reserve(list->size());
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            // Through a plain element: std::vector<bool> has no element references.
+            E element{};
+            if (!FieldTraits<E>::set(element, (*list)[i], error)) {
                 error = "element " + std::to_string(i) + ": " + error;
                 return false;
             }
+            result.push_back(std::move(element));
+        }
         v = std::move(result);
         return true;
     }

@@ -210,3 +210,14 @@ TEST_F(SceneFileTest, LoadingRunsNoHook) {
 
 }  // namespace
 }  // namespace content_test
+
+TEST(ReflectionLists, BoolListsRoundTrip) {
+    std::vector<bool> flags;
+    std::string error;
+    const engine::Value in = engine::ValueList{engine::Value(true), engine::Value(false), engine::Value(true)};
+    ASSERT_TRUE(engine::FieldTraits<std::vector<bool>>::set(flags, in, error)) << error;
+    EXPECT_EQ(flags, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(engine::FieldTraits<std::vector<bool>>::get(flags).describe(), "[true, false, true]");
+    EXPECT_FALSE(engine::FieldTraits<std::vector<bool>>::set(flags, engine::ValueList{engine::Value(1)}, error));
+    EXPECT_EQ(error, "element 0: expected true or false, got 1");
+}
