@@ -31,14 +31,16 @@ constexpr int type_int = 1;
 constexpr int type_float = 2;
 constexpr int type_string = 3;
 
-// A one-value commit appends a frame or two: this asks for a pass every ~200 writes.
-constexpr int frames_per_checkpoint = 200;
+// A one-value commit appends a frame or two. Frequent small passes keep each sync short.
+constexpr int frames_per_checkpoint = 32;
 // Only a long burst with no pause reaches this; the writer then waits for one
 // pass so the WAL can start over (it cannot while new frames keep arriving).
 constexpr int wal_hard_cap_frames = 1000;
 constexpr int busy_timeout_ms = 2000;
 constexpr int max_row_warnings = 10;
 
+// Above what the hard cap lets the WAL reach, so a restart in a burst never pays for a truncate.
+constexpr const char* wal_size_limit_sql = "PRAGMA journal_size_limit=8388608";
 constexpr const char* create_table_sql =
     "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
     " ival INTEGER, fval REAL, sval TEXT)";
@@ -59,9 +61,10 @@ constexpr std::array<Column, 5> expected_columns{{
 
 std::string failure(sqlite3* db, const std::string& what) { return what + ": " + sqlite3_errmsg(db); }
 
-bool is_busy(sqlite3* db) {
+// A file another process holds, or one we may not write, is not damaged: it stays where it is.
+bool leave_alone(sqlite3* db) {
     const int code = sqlite3_errcode(db) & 0xff;
-    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED || sqlite3_db_readonly(db, "main") == 1;
 }
 
 StatementHandle prepare(sqlite3* db, const char* sql) {
@@ -91,16 +94,16 @@ std::string configure_writer(sqlite3* db) {
     const auto mode = query_text(db, "PRAGMA journal_mode=WAL");
     if (!mode) return failure(db, "cannot switch it to WAL mode");
     if (*mode != "wal") return "cannot switch it to WAL mode (got '" + *mode + "')";
-    // Checkpoints are the helper thread's job; journal_size_limit trims the WAL after each restart.
+    // Checkpoints are the helper thread's job, never a side effect of a commit.
     if (!exec(db, "PRAGMA synchronous=NORMAL") || !exec(db, "PRAGMA wal_autocheckpoint=0") ||
-        !exec(db, "PRAGMA journal_size_limit=1048576")) {
+        !exec(db, wal_size_limit_sql)) {
         return failure(db, "cannot configure it");
     }
     return "";
 }
 
 std::string check_integrity(sqlite3* db) {
-    const auto verdict = query_text(db, "PRAGMA quick_check");
+    const auto verdict = query_text(db, "PRAGMA integrity_check");
     if (!verdict) return failure(db, "cannot read it");
     if (*verdict == "ok") return "";
     std::string report = *verdict;
@@ -289,9 +292,9 @@ SqliteHandle open_helper_connection(const std::string& path) {
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     SqliteHandle db(raw);
     if (rc != SQLITE_OK) return nullptr;
-    // Reading the schema once makes the connection attach to the WAL.
+    // A checkpoint from a connection that has read nothing yet does nothing: read the schema once.
     if (!exec(db.get(), "PRAGMA synchronous=NORMAL") || !exec(db.get(), "PRAGMA wal_autocheckpoint=0") ||
-        !exec(db.get(), "SELECT count(*) FROM sqlite_master")) {
+        !exec(db.get(), wal_size_limit_sql) || !exec(db.get(), "SELECT count(*) FROM sqlite_master")) {
         return nullptr;
     }
     return db;
@@ -303,7 +306,11 @@ SqliteHandle open_helper_connection(const std::string& path) {
 // numbered so that a waiter knows its pass started after it asked.
 class WalCheckpointer {
 public:
-    explicit WalCheckpointer(SqliteHandle db) : db_(std::move(db)), thread_([this] { loop(); }) {}
+    WalCheckpointer(SqliteHandle db, std::mutex& write_mutex)
+        : db_(std::move(db)),
+          restart_(prepare(db_.get(), restart_sql)),
+          write_mutex_(write_mutex),
+          thread_([this] { loop(); }) {}
 
     ~WalCheckpointer() {
         {
@@ -333,6 +340,9 @@ public:
     int take_error() { return error_.exchange(SQLITE_OK); }
 
 private:
+    // Any one-frame write will do; this one leaves the saved values alone.
+    static constexpr const char* restart_sql = "PRAGMA user_version = 1";
+
     void loop() {
         std::unique_lock lock(mutex_);
         while (true) {
@@ -350,11 +360,27 @@ private:
     }
 
     void checkpoint_once() {
-        const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        int frames = 0;
+        int copied = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
         if (rc != SQLITE_OK && rc != SQLITE_BUSY) error_.store(rc);
+        if (rc == SQLITE_OK && frames > 0 && copied == frames) restart_log();
+    }
+
+    // The first write after a full checkpoint starts the WAL over and syncs
+    // its header. Doing that write here keeps the sync off the game's writes;
+    // if the game is writing right now, it does the restart itself.
+    void restart_log() {
+        std::unique_lock hold(write_mutex_, std::try_to_lock);
+        if (!hold || !restart_) return;
+        const int rc = sqlite3_step(restart_.get());
+        sqlite3_reset(restart_.get());
+        if (rc != SQLITE_DONE && rc != SQLITE_BUSY) error_.store(rc);
     }
 
     SqliteHandle db_;
+    StatementHandle restart_;
+    std::mutex& write_mutex_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
@@ -368,7 +394,7 @@ private:
 struct SqliteBackend::Opened {
     std::unique_ptr<SqliteBackend> backend;
     std::string problem;
-    bool in_use = false;
+    bool keep_file = false;
 };
 
 SqliteBackend::SqliteBackend(std::string path, SqliteHandle db)
@@ -387,7 +413,7 @@ std::unique_ptr<SqliteBackend> SqliteBackend::open(const std::string& dir) {
     const bool existed = present(path);
     Opened first = try_open(path);
     if (first.backend) return std::move(first.backend);
-    if (!existed || first.in_use) {
+    if (!existed || first.keep_file) {
         Log::error("STORE: cannot use the save file " + path + ": " + first.problem);
         return nullptr;
     }
@@ -409,12 +435,12 @@ SqliteBackend::Opened SqliteBackend::try_open(const std::string& path) {
     SqliteHandle db(raw);
     if (rc != SQLITE_OK) return {nullptr, failure(raw, "cannot open it")};
     std::string problem = validate_then_configure(db.get());
-    if (!problem.empty()) return {nullptr, problem, is_busy(db.get())};
+    if (!problem.empty()) return {nullptr, problem, leave_alone(db.get())};
 
     std::unique_ptr<SqliteBackend> backend(new SqliteBackend(path, std::move(db)));
     problem = backend->prepare_statements();
     if (problem.empty()) problem = backend->load_rows();
-    if (!problem.empty()) return {nullptr, problem, is_busy(backend->db_.get())};
+    if (!problem.empty()) return {nullptr, problem, leave_alone(backend->db_.get())};
     sqlite3_db_config(backend->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     backend->start_checkpointer();
     Log::info("STORE: opened " + path + " (" + std::to_string(backend->loaded_.size()) + " values)");
@@ -456,7 +482,7 @@ void SqliteBackend::start_checkpointer() {
         sqlite3_wal_autocheckpoint(db_.get(), 1000);
         return;
     }
-    checkpointer_ = std::make_unique<WalCheckpointer>(std::move(helper));
+    checkpointer_ = std::make_unique<WalCheckpointer>(std::move(helper), write_mutex_);
     sqlite3_wal_hook(db_.get(), &SqliteBackend::on_wal_commit, this);
 }
 
@@ -472,10 +498,20 @@ void SqliteBackend::note_wal_size(int frames) {
         flush_at_frames_ = wal_hard_cap_frames;
     }
     wal_frames_ = frames;
-    if (frames - frames_at_last_request_ >= frames_per_checkpoint) {
-        frames_at_last_request_ = frames;
-        checkpointer_->request();
-    }
+    committed_since_request_ = true;
+    if (frames - frames_at_last_request_ >= frames_per_checkpoint) request_checkpoint();
+}
+
+void SqliteBackend::request_checkpoint() {
+    frames_at_last_request_ = wal_frames_;
+    committed_since_request_ = false;
+    checkpointer_->request();
+}
+
+// The helper's restart write must not meet ours in SQLite's busy handler, which sleeps in whole milliseconds.
+int SqliteBackend::step_exclusive(sqlite3_stmt* statement) {
+    std::lock_guard hold(write_mutex_);
+    return sqlite3_step(statement);
 }
 
 std::map<std::string, StoredValue> SqliteBackend::load_all() { return std::exchange(loaded_, {}); }
@@ -488,21 +524,22 @@ void SqliteBackend::put(const std::string& key, const StoredValue& value) {
     }
     sqlite3_stmt* statement = upsert_.get();
     bind_row(statement, key, value);
-    const int rc = sqlite3_step(statement);
+    const int rc = step_exclusive(statement);
     if (rc != SQLITE_DONE) Log::error("STORE: could not save '" + printable_key(key) + "': " + sqlite3_errmsg(db_.get()));
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
 }
 
 void SqliteBackend::erase_all() {
-    const int rc = sqlite3_step(erase_.get());
+    const int rc = step_exclusive(erase_.get());
     if (rc != SQLITE_DONE) Log::error("STORE: could not erase " + path_ + ": " + sqlite3_errmsg(db_.get()));
     sqlite3_reset(erase_.get());
 }
 
+// Nothing new since the last pass means nothing to copy back.
 void SqliteBackend::idle() {
     report_checkpoint_errors();
-    if (checkpointer_) checkpointer_->request();
+    if (checkpointer_ && committed_since_request_) request_checkpoint();
 }
 
 void SqliteBackend::flush_wal() {

@@ -1,10 +1,13 @@
 #pragma once
 // The saved store on disk: one SQLite file in WAL mode. Each write is a
 // commit of its own, so it survives the process being killed right after.
-// Checkpoints (copying the WAL back into the file, with its syncs) run on a
-// helper thread so that a write from the main thread never waits for them.
+// Checkpoints (copying the WAL back into the file, with their syncs) and the
+// WAL restarts after them run on a helper thread, so a write from the main
+// thread does not wait for a sync. Only a long burst of writes with no pause
+// makes one write wait for a pass, to keep the WAL from growing without end.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/store/Store.h"
@@ -43,9 +46,11 @@ public:
     void idle() override;
 
     // Waits until the helper thread has checkpointed everything committed so
-    // far; the next write then starts the WAL over. For tools and tests.
+    // far and started the WAL over. For tools and tests.
     void flush_wal();
     const std::string& path() const { return path_; }
+    // Frames in the WAL after the last commit from this connection.
+    int wal_frames() const { return wal_frames_; }
 
 private:
     struct Opened;
@@ -55,6 +60,8 @@ private:
     std::string load_rows();
     void start_checkpointer();
     void note_wal_size(int frames);
+    void request_checkpoint();
+    int step_exclusive(sqlite3_stmt* statement);
     void report_checkpoint_errors();
     static int on_wal_commit(void* self, sqlite3* db, const char* name, int frames);
 
@@ -66,6 +73,8 @@ private:
     int wal_frames_ = 0;
     int frames_at_last_request_ = 0;
     int flush_at_frames_ = 0;
+    bool committed_since_request_ = false;
+    std::mutex write_mutex_;
     // Declared last: stopped and joined before the writer connection closes.
     std::unique_ptr<WalCheckpointer> checkpointer_;
 };
