@@ -14,7 +14,13 @@
 #include "app/Session.h"
 #include "engine/content/SceneFile.h"
 #include "engine/store/Store.h"
+#include "app/WorldCommands.h"
+#include "engine/input/InputComponents.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/WorldComponents.h"
 #include "engine/ui/Ui.h"
+#include "engine/view/ViewComponents.h"
 #include "game/GameComponents.h"
 
 namespace app {
@@ -89,7 +95,20 @@ bool read_scenario_file(const std::string& path, std::string& text, std::string&
     return true;
 }
 
-ScenarioCommands scenario_commands() { return ScenarioCommands::standard(); }
+ScenarioCommands scenario_commands() {
+    ScenarioCommands commands = ScenarioCommands::standard();
+    add_world_commands(commands);
+    return commands;
+}
+
+void register_all_components() {
+    engine::register_ui_components();
+    engine::register_input_components();
+    engine::register_physics_components();
+    engine::register_world_components();
+    engine::register_view_components();
+    game::register_components();
+}
 
 int run_app(const Options& options, std::ostream& out, std::ostream& err) {
     std::string scenario, error;
@@ -97,8 +116,7 @@ int run_app(const Options& options, std::ostream& out, std::ostream& err) {
         err << "busgame: " << error << std::endl;
         return 2;
     }
-    engine::register_ui_components();
-    game::register_components();
+    register_all_components();
     Session session(engine::Store::open_file(options.save_dir.empty() ? engine::default_save_dir() : options.save_dir));
     const std::string content = find_content_dir(options.argv0.empty() ? nullptr : options.argv0.c_str());
     std::vector<engine::SceneEntry> entries;
@@ -107,6 +125,8 @@ int run_app(const Options& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     session.runtime().set_build_list(std::move(entries), engine::scene_file_source(content));
+    // A bad settings file is reported and the built-in values stay.
+    engine::Platform::load_settings(content + "/settings.json");
     int start = 0;
     if (!start_index(options, session.runtime(), start, error)) {
         err << "busgame: " << error << std::endl;

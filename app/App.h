@@ -13,6 +13,8 @@ int run_app(const Options& options, std::ostream& out, std::ostream& err);
 // The scenario commands of the executable: the standard ones and those of
 // the modules that add their own.
 ScenarioCommands scenario_commands();
+// Every component type of the engine and the game, once per process.
+void register_all_components();
 
 // Reads a whole scenario file; false with a one-line reason.
 bool read_scenario_file(const std::string& path, std::string& text, std::string& error);

@@ -1,6 +1,8 @@
 #include "app/Session.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/vehicle/ControlSettings.h"
 
 namespace app {
 
@@ -14,9 +16,18 @@ bool ScenarioProbes::read(const std::string& name, double& out) const {
 Session::Session(std::unique_ptr<engine::Store> store)
     : store_(std::move(store)),
       runtime_(std::make_unique<engine::Runtime>(*store_)),
-      log_start_(engine::Log::total_written()) {}
+      log_start_(engine::Log::total_written()) {
+    runtime_->add_system(&input_);
+    physics_ = std::make_unique<engine::PhysicsWorld>(*runtime_);
+    probes_.set("master-volume", [] { return static_cast<double>(engine::Audio::master_volume()); });
+    probes_.set("control-mode", [] { return static_cast<double>(engine::ControlSettings::instance().mode); });
+}
 
-Session::~Session() { runtime_.reset(); }
+Session::~Session() {
+    physics_.reset();
+    runtime_->remove_system(&input_);
+    runtime_.reset();
+}
 
 bool Session::load_now(int index, std::string& error) {
     const std::uint64_t before = engine::Log::total_written();

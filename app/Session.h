@@ -1,6 +1,6 @@
 #pragma once
 // One run of the game: the saved store, the runtime with its build list,
-// and the read-outs that scenarios check but the engine does not keep yet.
+// its systems (input, physics) and the read-outs that scenarios check.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/store/Store.h"
 
 namespace app {
@@ -36,6 +38,7 @@ public:
     engine::Store& store() { return *store_; }
     engine::Runtime& runtime() { return *runtime_; }
     ScenarioProbes& probes() { return probes_; }
+    engine::PhysicsWorld& physics() { return *physics_; }
 
     // Runtime::load_now with the reason for a failure.
     bool load_now(int index, std::string& error);
@@ -45,6 +48,9 @@ public:
 private:
     std::unique_ptr<engine::Store> store_;
     std::unique_ptr<engine::Runtime> runtime_;
+    // Input first: its frame work comes before everything else.
+    engine::InputSystem input_;
+    std::unique_ptr<engine::PhysicsWorld> physics_;
     ScenarioProbes probes_;
     std::uint64_t log_start_ = 0;
 };

@@ -6,7 +6,8 @@
 namespace engine {
 
 namespace {
-float g_master = 0.0f;
+// Sound is on until a scene sets the saved volume.
+float g_master = 1.0f;
 std::unique_ptr<AudioBackend>& slot() {
     static std::unique_ptr<AudioBackend> backend;
     return backend;

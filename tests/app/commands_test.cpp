@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/audio/Audio.h"
+#include "engine/vehicle/ControlSettings.h"
 #include "tests/app/AppFixture.h"
 
 using apptest::AppTest;
@@ -95,8 +97,6 @@ TEST_F(CommandTable, ScenesAndTime) {
         {"expect-timescale 1\nexpect-timescale 1.00005", 2, 0},
         {"expect-timescale 0.5", 0, 1, "expected 0.5 - found 1"},
         {"expect-timescale x", 0, 1, "'x' is not a number"},
-        {"expect-master-volume 1", 0, 1, "the master-volume is not available yet"},
-        {"expect-control-mode 2", 0, 1, "the control-mode is not available yet"},
     });
 }
 
@@ -320,6 +320,23 @@ TEST_F(AppTest, LoadIsAppliedAtTheEndOfTheNextFrame) {
     EXPECT_TRUE(runtime().load_pending());
     run("frames 1\nexpect-scene Level\nexpect-field Game.label \"level\"");
     EXPECT_EQ(result.passed, 2) << output;
+}
+
+TEST_F(AppTest, VolumeAndControlModeComeFromTheEngine) {
+    engine::Audio::set_master_volume(0.25f);
+    engine::ControlSettings::instance().mode = 1;
+    run("expect-master-volume 0.25\nexpect-control-mode 1\nexpect-control-mode 2");
+    engine::Audio::set_master_volume(1.0f);
+    engine::ControlSettings::instance().reset();
+    EXPECT_EQ(result.passed, 2) << output;
+    EXPECT_THAT(output, HasSubstr("expected 2 - found 1"));
+}
+
+TEST_F(AppTest, MissingProbeIsNotAvailable) {
+    session->probes().remove("master-volume");
+    run("expect-master-volume 1");
+    EXPECT_EQ(result.failed, 1);
+    EXPECT_THAT(output, HasSubstr("the master-volume is not available yet"));
 }
 
 TEST_F(AppTest, ProbesAnswerOnceInstalled) {

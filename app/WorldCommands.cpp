@@ -1,0 +1,165 @@
+#include "app/WorldCommands.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/CommandArgs.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/ui/Layout.h"
+#include "engine/vehicle/BusVehicle.h"
+#include "engine/vehicle/OnScreenControls.h"
+
+namespace app {
+
+namespace {
+
+using Result = CommandResult;
+
+std::string number_text(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.7g", v);
+    return buf;
+}
+
+// Reads arguments first..first+n-1 as finite numbers.
+bool numbers(ScenarioContext& c, std::size_t first, std::size_t n, double* out, std::string& error) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (!number_arg(c.arg(first + i), out[i], error)) return false;
+    return true;
+}
+
+bool unit_range(double v, const char* what, std::string& error) {
+    if (v >= -1.0 && v <= 1.0) return true;
+    error = std::string(what) + " must be from -1 to 1, got " + number_text(v);
+    return false;
+}
+
+// The controls of the scene, hidden or not: a hidden one still takes the
+// hold and still blocks it, as a player's hidden controls would.
+engine::VehicleControls* controls(ScenarioContext& c) {
+    return c.runtime().find_component<engine::VehicleControls>(true);
+}
+
+Result drive(ScenarioContext& c) {
+    engine::VehicleControls* pad = controls(c);
+    if (!pad) return Result::failure("the scene has no VehicleControls");
+    if (c.args().size() == 1) {
+        if (c.arg(0).text != "off" || c.arg(0).quoted) return Result::failure("usage: drive THROTTLE STEER [BRAKE] | drive off");
+        pad->release_hold();
+        return Result::success();
+    }
+    double v[3] = {0.0, 0.0, 0.0};
+    std::string error;
+    const std::size_t n = c.args().size();
+    if (!numbers(c, 0, n, v, error) || !unit_range(v[0], "THROTTLE", error) || !unit_range(v[1], "STEER", error) ||
+        !unit_range(v[2], "BRAKE", error))
+        return Result::failure(error);
+    if (v[2] < 0.0) return Result::failure("BRAKE must be from 0 to 1, got " + number_text(v[2]));
+    engine::DriverInput input;
+    input.throttle = static_cast<float>(v[0]);
+    input.steer = static_cast<float>(v[1]);
+    input.brake = static_cast<float>(v[2]);
+    pad->hold(input);
+    return Result::success();
+}
+
+Result teleport(ScenarioContext& c) {
+    engine::Object* object = nullptr;
+    std::string error;
+    if (!c.resolver().object(c.arg(0).text, object, error)) return Result::failure(error);
+    double v[4];
+    if (!numbers(c, 1, 4, v, error)) return Result::failure(error);
+    const engine::Vec3 position(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]));
+    if (auto* body = object->get<engine::RigidBody>()) {
+        body->teleport(position, static_cast<float>(v[3]));
+    } else {
+        object->set_position(position);
+        object->set_rotation(engine::rotation_from_yaw(static_cast<float>(v[3])));
+    }
+    return Result::success();
+}
+
+Result expect_near(ScenarioContext& c) {
+    engine::Object* object = nullptr;
+    std::string error;
+    if (!c.resolver().object(c.arg(0).text, object, error)) return Result::failure(error);
+    double v[4];
+    if (!numbers(c, 1, 4, v, error)) return Result::failure(error);
+    const engine::Vec3 at = object->position();
+    const double distance = glm::length(at - engine::Vec3(v[0], v[1], v[2]));
+    if (distance <= v[3]) return Result::success();
+    return Result::mismatch("within " + number_text(v[3]) + " of (" + number_text(v[0]) + ", " + number_text(v[1]) +
+                                ", " + number_text(v[2]) + ")",
+                            "(" + number_text(at.x) + ", " + number_text(at.y) + ", " + number_text(at.z) +
+                                "), " + number_text(distance) + " away");
+}
+
+// km/h: a vehicle's forward speed (negative in reverse), else a body's speed.
+Result expect_speed(ScenarioContext& c) {
+    engine::Object* object = nullptr;
+    std::string error;
+    if (!c.resolver().object(c.arg(0).text, object, error)) return Result::failure(error);
+    double v[2];
+    if (!numbers(c, 1, 2, v, error)) return Result::failure(error);
+    double speed;
+    if (auto* bus = object->get_in_children<engine::BusVehicle>(true)) speed = bus->speed_kmh();
+    else if (auto* body = object->get_in_children<engine::RigidBody>(true)) speed = body->speed_kmh();
+    else return Result::failure("'" + object->path() + "' has no vehicle and no rigid body");
+    if (speed >= v[0] - kTolerance && speed <= v[1] + kTolerance) return Result::success();
+    return Result::mismatch("a speed from " + number_text(v[0]) + " to " + number_text(v[1]) + " km/h",
+                            number_text(speed) + " km/h");
+}
+
+// The scenario's own finger; it goes down at the middle of the screen.
+constexpr int kFinger = 0;
+bool g_finger_down = false;
+engine::Vec2 g_finger{0.0f};
+
+Result touch_move(ScenarioContext& c) {
+    double d[2];
+    std::string error;
+    if (!numbers(c, 0, 2, d, error)) return Result::failure(error);
+    auto& input = engine::Input::instance();
+    if (!g_finger_down || !input.find_touch(kFinger)) {
+        g_finger = engine::screen_size() * 0.5f;
+        input.feed_touch(kFinger, engine::TouchPhase::began, g_finger);
+        g_finger_down = true;
+        // The finger must be down for a frame before it can move.
+        if (Result r = c.run_frames(1); !r.ok) return r;
+    }
+    g_finger += engine::Vec2(static_cast<float>(d[0]), static_cast<float>(d[1]));
+    input.feed_touch(kFinger, engine::TouchPhase::moved, g_finger);
+    return Result::success();
+}
+
+Result touch_end(ScenarioContext&) {
+    if (!g_finger_down) return Result::failure("no finger is down");
+    engine::Input::instance().feed_touch(kFinger, engine::TouchPhase::ended, g_finger);
+    g_finger_down = false;
+    return Result::success();
+}
+
+Result key(ScenarioContext& c) {
+    const std::string& state = c.arg(1).text;
+    if (state != "down" && state != "up") return Result::failure("usage: key NAME down|up");
+    if (c.arg(0).text.empty()) return Result::failure("the key name is empty");
+    engine::Input::instance().feed_key(c.arg(0).text, state == "down");
+    return Result::success();
+}
+
+}  // namespace
+
+void add_world_commands(ScenarioCommands& commands) {
+    commands.add("drive", {"drive THROTTLE STEER [BRAKE] | drive off", 1, 3, false, drive});
+    commands.add("teleport", {"teleport TARGET X Y Z YAW", 5, 5, false, teleport});
+    commands.add("expect-near", {"expect-near TARGET X Y Z RADIUS", 5, 5, true, expect_near});
+    commands.add("expect-speed", {"expect-speed TARGET MIN MAX", 3, 3, true, expect_speed});
+    commands.add("touch-move", {"touch-move DX DY", 2, 2, false, touch_move});
+    commands.add("touch-end", {"touch-end", 0, 0, false, touch_end});
+    commands.add("key", {"key NAME down|up", 2, 2, false, key});
+}
+
+}  // namespace app

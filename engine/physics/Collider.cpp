@@ -1,0 +1,85 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+Collider::~Collider() {
+    if (world_) world_->remove_collider(*this);
+}
+
+void Collider::on_enable() {
+    if (PhysicsWorld* w = PhysicsWorld::of(runtime())) w->add_collider(*this);
+}
+
+void Collider::on_disable() {
+    if (world_) world_->remove_collider(*this);
+}
+
+ColliderShape BoxCollider::shape() const {
+    ColliderShape s;
+    s.kind = ColliderKind::box;
+    s.is_trigger = is_trigger;
+    s.center = center;
+    s.size = size;
+    return s;
+}
+
+void BoxCollider::describe(Describer<BoxCollider>& d) {
+    describe_common(d);
+    d.field("size", &BoxCollider::size);
+}
+
+ColliderShape SphereCollider::shape() const {
+    ColliderShape s;
+    s.kind = ColliderKind::sphere;
+    s.is_trigger = is_trigger;
+    s.center = center;
+    s.radius = radius;
+    return s;
+}
+
+void SphereCollider::describe(Describer<SphereCollider>& d) {
+    describe_common(d);
+    d.field("radius", &SphereCollider::radius);
+}
+
+ColliderShape CapsuleCollider::shape() const {
+    ColliderShape s;
+    s.kind = ColliderKind::capsule;
+    s.is_trigger = is_trigger;
+    s.center = center;
+    s.radius = radius;
+    s.height = height;
+    return s;
+}
+
+void CapsuleCollider::describe(Describer<CapsuleCollider>& d) {
+    describe_common(d);
+    d.field("radius", &CapsuleCollider::radius);
+    d.field("height", &CapsuleCollider::height);
+}
+
+void MeshCollider::set_triangles(std::vector<Vec3> new_vertices, std::vector<std::int32_t> new_indices) {
+    vertices = std::move(new_vertices);
+    indices = std::move(new_indices);
+    ++revision_;
+}
+
+ColliderShape MeshCollider::shape() const {
+    ColliderShape s;
+    s.kind = ColliderKind::mesh;
+    s.is_trigger = is_trigger;
+    s.center = center;
+    // Lists set through reflection change size; set_triangles bumps the revision.
+    s.mesh_revision = revision_ * 2654435761u + static_cast<std::uint32_t>(vertices.size() * 31 + indices.size());
+    return s;
+}
+
+void MeshCollider::describe(Describer<MeshCollider>& d) {
+    describe_common(d);
+    d.field("vertices", &MeshCollider::vertices);
+    d.field("indices", &MeshCollider::indices);
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+// Physics and the drivable bus: component registration and the headers a
+// game needs.
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+// Registers RigidBody, BoxCollider, SphereCollider, CapsuleCollider,
+// MeshCollider and BusVehicle.
+void register_physics_components();
+
+}  // namespace engine
