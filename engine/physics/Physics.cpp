@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/content/Registry.h"
+#include "engine/physics/TriggerCounter.h"
 #include "engine/vehicle/BusVehicle.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ void register_physics_components() {
     r.add<CapsuleCollider>("CapsuleCollider");
     r.add<MeshCollider>("MeshCollider");
     r.add<BusVehicle>("BusVehicle");
+    r.add<TriggerCounter>("TriggerCounter");
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 namespace engine {
 
 // Registers RigidBody, BoxCollider, SphereCollider, CapsuleCollider,
-// MeshCollider and BusVehicle.
+// MeshCollider, BusVehicle and TriggerCounter.
 void register_physics_components();
 
 }  // namespace engine
