@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "engine/content/SceneFile.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Ui.h"
 #include "game/state/LoadingBarScript.h"
@@ -20,6 +22,9 @@ class SceneContent : public StateTest {
 protected:
     void SetUp() override {
         StateTest::SetUp();
+        // The shipped scenes use every component type and the physics world.
+        app::register_all_components();
+        physics = std::make_unique<engine::PhysicsWorld>(*runtime);
         std::string error;
         ASSERT_TRUE(engine::load_build_list(BUSGAME_CONTENT_DIR, entries, error)) << error;
         runtime->set_build_list(entries, engine::scene_file_source(BUSGAME_CONTENT_DIR));
@@ -30,7 +35,12 @@ protected:
             if (line.level == engine::LogLevel::error) out += line.text + "\n";
         return out;
     }
+    void TearDown() override {
+        physics.reset();
+        StateTest::TearDown();
+    }
     std::vector<engine::SceneEntry> entries;
+    std::unique_ptr<engine::PhysicsWorld> physics;
 };
 
 TEST_F(SceneContent, BuildListHasTheScenesOfTheSceneTableInIndexOrder) {
