@@ -1,0 +1,36 @@
+#include "game/passengers/DropPassengerGenerator.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/store/Store.h"
+#include "game/pickdrop/GamePlayPickDrop.h"
+#include "game/pickdrop/SceneSwitch.h"
+#include "game/state/SavedKeys.h"
+
+namespace game {
+
+void DropPassengerGenerator::on_start() {
+    if (auto* controller = find_component<GamePlayPickDrop>()) {
+        levelSelected = controller->levelNo;
+    } else {
+        pickdrop::config_fault(*this, "no GamePlayPickDrop in the scene; using the saved level");
+        levelSelected = runtime().store().get_int(keys::level_no);
+    }
+    LevelPassengerGenerator();
+}
+
+void DropPassengerGenerator::LevelPassengerGenerator() {
+    for (const engine::ObjectRef& group : lvlDropPassengers) pickdrop::set_shown(group, false);
+    const std::int32_t index = levelSelected - 1;
+    if (index >= 0 && index < static_cast<std::int32_t>(lvlDropPassengers.size()))
+        pickdrop::set_shown(lvlDropPassengers[static_cast<std::size_t>(index)], true);
+    else
+        pickdrop::config_fault(*this, "no group of passengers for level " + std::to_string(levelSelected));
+}
+
+void DropPassengerGenerator::describe(engine::Describer<DropPassengerGenerator>& d) {
+    d.field("lvlDropPassengers", &DropPassengerGenerator::lvlDropPassengers);
+    d.field("levelSelected", &DropPassengerGenerator::levelSelected);
+    d.method("LevelPassengerGenerator", &DropPassengerGenerator::LevelPassengerGenerator);
+}
+
+}  // namespace game

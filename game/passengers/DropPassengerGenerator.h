@@ -1,0 +1,24 @@
+#pragma once
+// Out of one group of alighting passengers per level, switches on the group
+// of the current level. Disabled in the scene until the drop point enables it.
+#include <cstdint>
+#include <vector>
+
+#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
+
+namespace game {
+
+class DropPassengerGenerator : public engine::Component {
+public:
+    std::vector<engine::ObjectRef> lvlDropPassengers;
+    std::int32_t levelSelected = 0;
+
+    void LevelPassengerGenerator();
+
+    void on_start() override;
+
+    static void describe(engine::Describer<DropPassengerGenerator>& d);
+};
+
+}  // namespace game

@@ -1,0 +1,1 @@
+#include "game/passengers/PickAndDropLevelManager.h"

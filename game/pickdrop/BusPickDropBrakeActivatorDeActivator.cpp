@@ -1,0 +1,19 @@
+#include "game/pickdrop/BusPickDropBrakeActivatorDeActivator.h"
+
+#include "engine/physics/RigidBody.h"
+#include "game/pickdrop/SceneSwitch.h"
+
+namespace game {
+
+void BusPickDropBrakeActivatorDeActivator::on_start() {
+    if (auto* body = pickdrop::body_of(bus))
+        body->kinematic = false;
+    else
+        pickdrop::config_fault(*this, "bus is not set or has no RigidBody");
+}
+
+void BusPickDropBrakeActivatorDeActivator::describe(engine::Describer<BusPickDropBrakeActivatorDeActivator>& d) {
+    d.field("bus", &BusPickDropBrakeActivatorDeActivator::bus);
+}
+
+}  // namespace game

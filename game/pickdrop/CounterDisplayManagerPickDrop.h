@@ -1,0 +1,30 @@
+#pragma once
+// The level's time limit, counted down on screen as minutes and seconds;
+// running out fails the level. Free mode has no limit.
+#include <cstdint>
+
+#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/ui/Ui.h"
+
+namespace game {
+
+class CounterDisplayManagerPickDrop : public engine::Component {
+public:
+    bool failad = false;
+    float minutes = 0.0f;
+    float seconds = 0.0f;
+    engine::CompRef<engine::Text> CrntTimeText;
+    std::int32_t currentLevel = 0;
+    bool isFreeMode = false;
+
+    void LevelTimeSetter();
+
+    void on_created() override;
+    void on_start() override;
+    void on_frame() override;
+
+    static void describe(engine::Describer<CounterDisplayManagerPickDrop>& d);
+};
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#include "game/pickdrop/FinishPointPickDropScript.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/store/Store.h"
+#include "game/pickdrop/GamePlayPickDrop.h"
+#include "game/pickdrop/SceneSwitch.h"
+#include "game/state/SavedKeys.h"
+#include "game/state/Tags.h"
+
+namespace game {
+
+namespace {
+constexpr float kParkingSeconds = 3.0f;
+constexpr std::int32_t kLevelWithoutNextButton = 10;
+}  // namespace
+
+void FinishPointPickDropScript::on_start() { Bus = engine::ObjectRef(find_with_tag(tags::player)); }
+
+void FinishPointPickDropScript::on_trigger_enter(engine::Object& other) {
+    if (!other.compare_tag(tags::player)) return;
+    start_routine(WaitForParking());
+    engine::Log::info("In On Trigger Enter");
+}
+
+engine::Routine FinishPointPickDropScript::WaitForParking() {
+    if (auto* body = pickdrop::body_of(Bus))
+        body->kinematic = true;
+    else
+        pickdrop::config_fault(*this, "the bus tagged \"Player\" with a RigidBody was not found");
+    pickdrop::set_shown(counterDisplayManager, false);
+    pickdrop::set_shown(parkingProgress, true);
+    co_await engine::wait_seconds(kParkingSeconds);
+
+    if (auto* controller = find_component<GamePlayPickDrop>())
+        controller->LevelCompleteFunctionality();
+    else
+        pickdrop::config_fault(*this, "no GamePlayPickDrop in the scene");
+    if (runtime().store().get_int(keys::level_no) == kLevelWithoutNextButton)
+        pickdrop::set_shown(NextBtnForLevelCompletePanel, false);
+}
+
+void FinishPointPickDropScript::describe(engine::Describer<FinishPointPickDropScript>& d) {
+    using F = FinishPointPickDropScript;
+    d.field("Bus", &F::Bus);
+    d.field("parkingProgress", &F::parkingProgress);
+    d.field("counterDisplayManager", &F::counterDisplayManager);
+    d.field("NextBtnForLevelCompletePanel", &F::NextBtnForLevelCompletePanel);
+    d.method("WaitForParking", &F::WaitForParking);
+}
+
+}  // namespace game

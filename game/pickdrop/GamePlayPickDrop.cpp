@@ -1,0 +1,448 @@
+#include "game/pickdrop/GamePlayPickDrop.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/minimap/MinimapController.h"
+#include "engine/minimap/MinimapMarker.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Platform.h"
+#include "engine/store/Store.h"
+#include "engine/vehicle/ControlSettings.h"
+#include "game/passengers/DropPoint.h"
+#include "game/passengers/PickUpPoint.h"
+#include "game/passengers/SingleLevelFunctionality.h"
+#include "game/pickdrop/FreeMode.h"
+#include "game/pickdrop/SceneSwitch.h"
+#include "game/state/SavedKeys.h"
+#include "game/state/SceneTable.h"
+#include "game/state/Tags.h"
+
+namespace game {
+
+using pickdrop::set_shown;
+
+GamePlayPickDrop* GamePlayPickDrop::_instance = nullptr;
+
+namespace {
+
+constexpr std::int32_t kLevelReward = 1000;
+constexpr std::int32_t kDeliveryReward = 500;
+constexpr std::int32_t kLastLevel = 20;
+constexpr std::int32_t kFirstTwoStopLevel = 16;
+
+void show_text(const engine::CompRef<engine::Text>& text, const std::string& value) {
+    if (engine::Text* t = text.get()) t->text = value;
+}
+
+// Takes a stop off the map for good.
+void retire_marker(engine::Object& stop) {
+    if (auto* marker = stop.get_in_children<engine::MinimapMarker>(true)) {
+        marker->isActive = false;
+        marker->set_enabled(false);
+    }
+}
+
+}  // namespace
+
+GamePlayPickDrop::~GamePlayPickDrop() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void GamePlayPickDrop::on_created() {
+    freeModeCoins = 0;
+    isFreeMode = runtime().store().get_int(keys::mode) == 1;
+    if (isFreeMode) {
+        set_shown(freeModeLevels, true);
+        set_shown(map, true);
+        set_shown(refillBar, true);
+    }
+    read_selection();
+    set_shown(timerImg, !isFreeMode);
+    set_shown(coinImg, isFreeMode);
+    set_shown(pauseBtn, true);
+    gameOver = false;
+    // A fresh install has no saved volume; it starts at full volume, not silent.
+    engine::Audio::set_master_volume(runtime().store().get_float(keys::volume, 1.0f));
+}
+
+// A saved level or bus outside this scene's lists would index past them:
+// play level 1 with bus 0 and save that, so every reader in the scene agrees.
+void GamePlayPickDrop::read_selection() {
+    engine::Store& store = runtime().store();
+    levelNo = store.get_int(keys::level_no);
+    busNo = store.get_int(keys::bus_no);
+    musicStatus = store.get_int(keys::music);
+    if (!isFreeMode && (levelNo < 1 || levelNo > static_cast<std::int32_t>(lvls.size()))) {
+        pickdrop::config_fault(*this, "saved \"levelNo\" " + std::to_string(levelNo) + " is outside the " +
+                                          std::to_string(lvls.size()) + " levels; playing level 1");
+        levelNo = 1;
+        store.set_int(keys::level_no, levelNo);
+    }
+    if (busNo < 0 || busNo >= static_cast<std::int32_t>(buses.size())) {
+        pickdrop::config_fault(*this, "saved \"busNo\" " + std::to_string(busNo) + " is outside the " +
+                                          std::to_string(buses.size()) + " buses; playing bus 0");
+        busNo = 0;
+        store.set_int(keys::bus_no, busNo);
+    }
+}
+
+void GamePlayPickDrop::on_start() {
+    runtime().set_time_scale(1.0f);
+    set_shown(NewNextBtn, false);
+    _instance = this;
+    GamePlayMusicManager(musicStatus);
+    set_shown(timer, true);
+    if (levelNo >= kFirstTwoStopLevel && !isFreeMode) set_shown(additionalLevels, true);
+    if (!isFreeMode) show_level();
+    BusPlacer();
+    if (isFreeMode) {
+        set_shown(freeModerails, false);
+        set_shown(freeModeLevels, true);
+        set_shown(additionalLevels, false);
+    }
+    controlSelected = runtime().store().get_string(keys::games_control, controls::steering_wheel);
+    GameControlCheck();
+}
+
+void GamePlayPickDrop::show_level() {
+    set_shown(levelsPick, true);
+    if (engine::Object* m = map.get()) {
+        if (auto* controller = m->get<engine::MinimapController>()) controller->set_enabled(false);
+        m->set_active(false);
+    }
+    levelNo = runtime().store().get_int(keys::level_no);
+    levelSelected = levelNo - 1;
+    for (const engine::ObjectRef& level : lvls) set_shown(level, false);
+    if (levelSelected >= 0 && levelSelected < static_cast<std::int32_t>(lvls.size()))
+        set_shown(lvls[static_cast<std::size_t>(levelSelected)], true);
+    else
+        pickdrop::config_fault(*this, "no level object for level " + std::to_string(levelNo));
+    hide_level_specific_objects();
+}
+
+void GamePlayPickDrop::hide_level_specific_objects() {
+    switch (runtime().store().get_int(keys::level_no)) {
+        case 1:
+        case 11: set_shown(level4hide, false); break;
+        case 6: set_shown(level6hide, false); break;
+        case 10:
+        case 14: set_shown(level10hide, false); break;
+        default: break;
+    }
+}
+
+void GamePlayPickDrop::BusPlacer() {
+    engine::Object* start = find_with_tag(tags::start_point);
+    startPoint = engine::ObjectRef(start);
+    if (busNo < 0 || busNo >= static_cast<std::int32_t>(buses.size())) {
+        pickdrop::config_fault(*this, "no bus object for bus " + std::to_string(busNo));
+        return;
+    }
+    engine::Object* bus = buses[static_cast<std::size_t>(busNo)].get();
+    if (!bus) {
+        pickdrop::config_fault(*this, "bus " + std::to_string(busNo) + " is not set");
+        return;
+    }
+    bus->set_active(true);
+    if (!start) {
+        pickdrop::config_fault(*this, "no active object tagged \"startPoint\"; the bus stays where it is");
+        return;
+    }
+    bus->set_position(start->position());
+    bus->set_rotation(start->local_rotation());
+}
+
+void GamePlayPickDrop::GameControlCheck() {
+    if (controlSelected == controls::steering_wheel)
+        OnClickStearingWheel();
+    else if (controlSelected == controls::gyro)
+        OnClickAccelometer();
+    else
+        OnClickDirectionButtons();
+}
+
+void GamePlayPickDrop::on_frame() {
+    if (isFreeMode) return;
+    if (!gameOver) totalTime += runtime().dt();
+    UpdateLevelTimer(totalTime);
+}
+
+void GamePlayPickDrop::UpdateLevelTimer(float totalSeconds) {
+    std::string shown;
+    if (gameOver) {
+        shown = std::to_string(levelNo);
+    } else {
+        auto minutes = static_cast<long long>(std::floor(totalSeconds / 60.0f));
+        // The default rounding mode sends a half to the even neighbour.
+        auto seconds = static_cast<long long>(std::nearbyint(std::fmod(totalSeconds, 60.0f)));
+        if (seconds == 60) {
+            ++minutes;
+            seconds = 0;
+        }
+        char buffer[48];
+        std::snprintf(buffer, sizeof buffer, "%02lld:%02lld", minutes, seconds);
+        shown = buffer;
+    }
+    show_text(LevelCompleteTimerText, shown);
+    show_text(LevelFailedTimerText, shown);
+}
+
+// A level ends once: after its fail or completion, later calls change nothing.
+void GamePlayPickDrop::GameFailFunctionality() {
+    if (gameOver) return;
+    set_shown(petrolBaranel, false);
+    gameOver = true;
+    set_shown(VDX_Buttons, false);
+    set_shown(timerImg, false);
+    set_shown(pauseBtn, false);
+    set_shown(levelFailPanel, true);
+    engine::Store& store = runtime().store();
+    if (isFreeMode) {
+        const std::int32_t balance = store.get_int(keys::rewarded_coins) + freeModeCoins;
+        store.set_int(keys::rewarded_coins, balance);
+        show_text(rewardedMoneySlot2GameFail, std::to_string(balance));
+        show_text(rewardedMoneySlot1GameFail, std::to_string(freeModeCoins));
+    } else {
+        show_text(rewardedMoneySlot1GameFail, "0");
+        show_text(rewardedMoneySlot2GameFail, std::to_string(store.get_int(keys::rewarded_coins)));
+    }
+    runtime().set_time_scale(0.0f);
+}
+
+void GamePlayPickDrop::LevelCompleteFunctionality() {
+    if (gameOver) return;
+    if (isFreeMode) {
+        freeModeCoins += kDeliveryReward;
+        show_text(coinsText, std::to_string(freeModeCoins));
+        FreeMode* course = freeModeLevels ? freeModeLevels->get<FreeMode>() : nullptr;
+        if (course)
+            course->GenerateNextPoint();
+        else
+            pickdrop::config_fault(*this, "freeModeLevels carries no FreeMode");
+        return;
+    }
+    gameOver = true;
+    NextLevelUnlockerFunctionality();
+    engine::Store& store = runtime().store();
+    const std::int32_t balance = store.get_int(keys::rewarded_coins) + kLevelReward;
+    store.set_int(keys::rewarded_coins, balance);
+    show_text(rewardedMoneySlot1GameComplete, std::to_string(kLevelReward));
+    show_text(rewardedMoneySlot2GameComplete, std::to_string(balance));
+    if (store.get_int(keys::level_no) == kLastLevel) {
+        set_shown(NewNextBtn, true);
+        set_shown(NextBtnForLevelCompletePanel, false);
+    }
+    set_shown(timerImg, false);
+    set_shown(pauseBtn, false);
+    set_shown(levelCompletePanel, true);
+    runtime().set_time_scale(0.0f);
+}
+
+void GamePlayPickDrop::NextLevelUnlockerFunctionality() {
+    engine::Store& store = runtime().store();
+    for (std::int32_t n = 1; n < kLastLevel; ++n)
+        if (store.get_int(keys::level_no) == n) store.set_int(keys::level_unlock(n + 1), 1);
+}
+
+void GamePlayPickDrop::DisableVDXButtons() { set_shown(VDX_Buttons, false); }
+
+void GamePlayPickDrop::EnableVDXButtons() { set_shown(VDX_Buttons, true); }
+
+void GamePlayPickDrop::PassengerReached() {
+    auto* flow = find_component<SingleLevelFunctionality>();
+    if (!flow) {
+        pickdrop::config_fault(*this, "PassengerReached needs a SingleLevelFunctionality in the scene");
+        return;
+    }
+    if (engine::Object* pick = find_with_tag(tags::pickup_point)) {
+        retire_marker(*pick);
+        // The boarding is over: the player drives on to the drop-off stop.
+        if (auto* stop = pick->get<PickUpPoint>()) stop->give_back_driving();
+        pick->set_active(false);
+        set_shown(flow->dropPoint, true);
+        return;
+    }
+    if (engine::Object* drop = flow->dropPoint.get()) {
+        retire_marker(*drop);
+        if (auto* stop = drop->get<DropPoint>()) stop->give_back_driving();
+        drop->set_active(false);
+    }
+    set_shown(flow->finishPoint, true);
+    passengers.clear();
+    for (engine::Object* p : find_all_with_tag(tags::passenger)) passengers.push_back(p->ref());
+    for (const engine::ObjectRef& p : passengers) set_shown(p, false);
+}
+
+void GamePlayPickDrop::set_bus_kinematic(bool kinematic) {
+    if (busNo < 0 || busNo >= static_cast<std::int32_t>(buses.size())) return;
+    if (auto* body = pickdrop::body_of(buses[static_cast<std::size_t>(busNo)]))
+        body->kinematic = kinematic;
+    else
+        pickdrop::config_fault(*this, "bus " + std::to_string(busNo) + " has no RigidBody");
+}
+
+void GamePlayPickDrop::OnClickPauseBtn() {
+    set_shown(pauseBtn, false);
+    set_shown(timerImg, false);
+    set_shown(levelPausePanel, true);
+    set_bus_kinematic(true);
+    runtime().set_time_scale(0.0f);
+    set_shown(petrolBaranel, false);
+}
+
+void GamePlayPickDrop::OnClickResumeBtn() {
+    set_shown(levelPausePanel, false);
+    set_shown(pauseBtn, true);
+    if (!isFreeMode) set_shown(timerImg, true);
+    set_bus_kinematic(false);
+    runtime().set_time_scale(1.0f);
+    if (isFreeMode) set_shown(petrolBaranel, true);
+}
+
+void GamePlayPickDrop::OnClickRestartBtn() {
+    runtime().load_scene(scene().build_index());
+    runtime().set_time_scale(1.0f);
+}
+
+void GamePlayPickDrop::OnClickNextLevelBtn() {
+    engine::Store& store = runtime().store();
+    store.set_int(keys::level_no, store.get_int(keys::level_no) + 1);
+    runtime().load_scene(scene().build_index());
+    runtime().set_time_scale(1.0f);
+}
+
+void GamePlayPickDrop::leave_to_main_menu() {
+    runtime().load_scene(scenes::main_menu_name);
+    runtime().set_time_scale(1.0f);
+}
+
+void GamePlayPickDrop::OnClickNextLevelHomeBtn() { leave_to_main_menu(); }
+
+void GamePlayPickDrop::NextBtnHome() { leave_to_main_menu(); }
+
+void GamePlayPickDrop::OnClickHomeBtn() { leave_to_main_menu(); }
+
+void GamePlayPickDrop::GamePlayMusicManager(std::int32_t status) {
+    engine::AudioSource* music = audioGanerator.get();
+    if (!music) return;
+    if (status == 1)
+        music->stop();
+    else if (status == 0)
+        music->play();
+}
+
+void GamePlayPickDrop::OnClickMusicOn() {
+    if (engine::AudioSource* music = audioGanerator.get()) music->play();
+    set_shown(soundOnBtn, false);
+    set_shown(soundOffBtn, true);
+}
+
+void GamePlayPickDrop::OnClickMusicOff() {
+    if (engine::AudioSource* music = audioGanerator.get()) music->stop();
+    set_shown(soundOffBtn, false);
+    set_shown(soundOnBtn, true);
+}
+
+void GamePlayPickDrop::OnClickStearingWheel() {
+    engine::ControlSettings::instance().mode = engine::ControlSettings::kSteeringWheel;
+    runtime().store().set_string(keys::games_control, controls::steering_wheel);
+}
+
+void GamePlayPickDrop::OnClickAccelometer() {
+    engine::ControlSettings::instance().mode = engine::ControlSettings::kTilt;
+    runtime().store().set_string(keys::games_control, controls::gyro);
+}
+
+void GamePlayPickDrop::OnClickDirectionButtons() {
+    engine::ControlSettings::instance().mode = engine::ControlSettings::kDirectionButtons;
+    runtime().store().set_string(keys::games_control, controls::touch);
+}
+
+void GamePlayPickDrop::OnClickSettingsPanelBtn() { set_shown(settingsPanel, true); }
+
+void GamePlayPickDrop::OnClickControlPanelExit() { set_shown(settingsPanel, false); }
+
+void GamePlayPickDrop::OnClickMoreGames() {
+    engine::Platform::open_link(engine::developer_page_url(engine::Platform::settings()));
+}
+
+void GamePlayPickDrop::describe(engine::Describer<GamePlayPickDrop>& d) {
+    using G = GamePlayPickDrop;
+    d.field("freeModeLevels", &G::freeModeLevels);
+    d.field("freeModerails", &G::freeModerails);
+    d.field("NextBtnForLevelCompletePanel", &G::NextBtnForLevelCompletePanel);
+    d.field("NewNextBtn", &G::NewNextBtn);
+    d.field("levelsPick", &G::levelsPick);
+    d.field("levelFailPanel", &G::levelFailPanel);
+    d.field("levelPausePanel", &G::levelPausePanel);
+    d.field("levelCompletePanel", &G::levelCompletePanel);
+    d.field("settingsPanel", &G::settingsPanel);
+    d.field("timer", &G::timer);
+    d.field("soundOnBtn", &G::soundOnBtn);
+    d.field("soundOffBtn", &G::soundOffBtn);
+    d.field("timerImg", &G::timerImg);
+    d.field("coinImg", &G::coinImg);
+    d.field("pauseBtn", &G::pauseBtn);
+    d.field("coinsText", &G::coinsText);
+    d.field("passengers", &G::passengers);
+    d.field("VDX_Buttons", &G::VDX_Buttons);
+    d.field("buses", &G::buses);
+    d.field("levelSelected", &G::levelSelected);
+    d.field("busNo", &G::busNo);
+    d.field("musicStatus", &G::musicStatus);
+    d.field("levelNo", &G::levelNo);
+    d.field("lvls", &G::lvls);
+    d.field("startPoint", &G::startPoint);
+    d.field("audioGanerator", &G::audioGanerator);
+    d.field("controlSelected", &G::controlSelected);
+    d.field("rewardedMoneySlot1GameFail", &G::rewardedMoneySlot1GameFail);
+    d.field("rewardedMoneySlot2GameFail", &G::rewardedMoneySlot2GameFail);
+    d.field("rewardedMoneySlot1GameComplete", &G::rewardedMoneySlot1GameComplete);
+    d.field("rewardedMoneySlot2GameComplete", &G::rewardedMoneySlot2GameComplete);
+    d.field("totalTime", &G::totalTime);
+    d.field("LevelCompleteTimerText", &G::LevelCompleteTimerText);
+    d.field("LevelFailedTimerText", &G::LevelFailedTimerText);
+    d.field("level10hide", &G::level10hide);
+    d.field("level4hide", &G::level4hide);
+    d.field("level6hide", &G::level6hide);
+    d.field("gameOver", &G::gameOver);
+    d.field("isFreeMode", &G::isFreeMode);
+    d.field("map", &G::map);
+    d.field("refillBar", &G::refillBar);
+    d.field("freeModeCoins", &G::freeModeCoins);
+    d.field("petrolBaranel", &G::petrolBaranel);
+    d.field("additionalLevels", &G::additionalLevels);
+
+    d.method("GameFailFunctionality", &G::GameFailFunctionality);
+    d.method("LevelCompleteFunctionality", &G::LevelCompleteFunctionality);
+    d.method("NextLevelUnlockerFunctionality", &G::NextLevelUnlockerFunctionality);
+    d.method("DisableVDXButtons", &G::DisableVDXButtons);
+    d.method("EnableVDXButtons", &G::EnableVDXButtons);
+    d.method("PassengerReached", &G::PassengerReached);
+    d.method("BusPlacer", &G::BusPlacer);
+    d.method("GameControlCheck", &G::GameControlCheck);
+    d.method("GamePlayMusicManager", &G::GamePlayMusicManager);
+    d.method("UpdateLevelTimer", &G::UpdateLevelTimer);
+    d.method("OnClickPauseBtn", &G::OnClickPauseBtn);
+    d.method("OnClickResumeBtn", &G::OnClickResumeBtn);
+    d.method("OnClickRestartBtn", &G::OnClickRestartBtn);
+    d.method("OnClickNextLevelBtn", &G::OnClickNextLevelBtn);
+    d.method("OnClickNextLevelHomeBtn", &G::OnClickNextLevelHomeBtn);
+    d.method("NextBtnHome", &G::NextBtnHome);
+    d.method("OnClickHomeBtn", &G::OnClickHomeBtn);
+    d.method("OnClickMusicOn", &G::OnClickMusicOn);
+    d.method("OnClickMusicOff", &G::OnClickMusicOff);
+    d.method("OnClickStearingWheel", &G::OnClickStearingWheel);
+    d.method("OnClickAccelometer", &G::OnClickAccelometer);
+    d.method("OnClickDirectionButtons", &G::OnClickDirectionButtons);
+    d.method("OnClickSettingsPanelBtn", &G::OnClickSettingsPanelBtn);
+    d.method("OnClickControlPanelExit", &G::OnClickControlPanelExit);
+    d.method("OnClickMoreGames", &G::OnClickMoreGames);
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// Small null-safe helpers for the pick-and-drop components: a scene value
+// left unset makes the step that needs it do nothing instead of crashing.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+class RigidBody;
+}
+
+namespace game::pickdrop {
+
+// Shows or hides the referenced object; an unset reference changes nothing.
+inline void set_shown(const engine::ObjectRef& ref, bool shown) {
+    if (engine::Object* o = ref.get()) o->set_active(shown);
+}
+
+// The rigid body on the referenced object, or nullptr.
+engine::RigidBody* body_of(const engine::ObjectRef& ref);
+engine::RigidBody* body_of(engine::Object* object);
+
+// A configuration fault of the scene, for the developer log.
+void config_fault(const engine::Component& where, const std::string& what);
+
+}  // namespace game::pickdrop
