@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Runtime.h"
 
@@ -78,5 +79,11 @@ bool number_value(const Literal& literal, engine::Value& out, std::string& error
 }
 
 bool nearly_equal(double a, double b) { return std::fabs(a - b) <= kTolerance; }
+
+std::string number_text(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.7g", v);
+    return buf;
+}
 
 }  // namespace app

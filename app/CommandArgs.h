@@ -31,5 +31,7 @@ bool scene_arg(const Token& token, const engine::Runtime& runtime, int& index, s
 // 32-bit float (out of its range is an error).
 bool number_value(const Literal& literal, engine::Value& out, std::string& error);
 bool nearly_equal(double a, double b);
+// A number as messages show it: up to seven significant digits.
+std::string number_text(double v);
 
 }  // namespace app

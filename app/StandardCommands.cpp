@@ -21,12 +21,6 @@ namespace {
 
 using Result = CommandResult;
 
-std::string number_text(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.7g", v);
-    return buf;
-}
-
 std::string describe_stored(const std::optional<engine::StoredValue>& v) {
     if (!v) return "missing";
     if (const auto* i = std::get_if<std::int32_t>(&*v)) return "int " + std::to_string(*i);

@@ -18,12 +18,6 @@ namespace {
 
 using Result = CommandResult;
 
-std::string number_text(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.7g", v);
-    return buf;
-}
-
 // Reads arguments first..first+n-1 as finite numbers.
 bool numbers(ScenarioContext& c, std::size_t first, std::size_t n, double* out, std::string& error) {
     for (std::size_t i = 0; i < n; ++i)
