@@ -1,6 +1,40 @@
 #include "game/GameComponents.h"
 
 #include "engine/content/Registry.h"
+#include "game/cameras/CameraRotator.h"
+#include "game/cameras/MySmoothFollow.h"
+#include "game/cameras/SmoothFollowCustoms.h"
+#include "game/cameras/CameraMove.h"
+#include "game/menu/BusParkingLevelUnlocker.h"
+#include "game/menu/BusSelectionPane.h"
+#include "game/menu/BusStatus.h"
+#include "game/menu/FSlider.h"
+#include "game/menu/GoCr.h"
+#include "game/menu/LevelSelectionScript.h"
+#include "game/menu/ParkingLevelUnlocker.h"
+#include "game/menu/PickDropLevelUnlocker.h"
+#include "game/menu/levelUnlocsys.h"
+#include "game/menu/mainmenu.h"
+#include "game/passengers/BusEntryPoint.h"
+#include "game/passengers/CubeDropPassenger.h"
+#include "game/passengers/DropPassenger.h"
+#include "game/passengers/DropPassengerGenerator.h"
+#include "game/passengers/DropPoint.h"
+#include "game/passengers/LevelDropPassenger.h"
+#include "game/passengers/PassengerDestination.h"
+#include "game/passengers/PickAndDropLevelManager.h"
+#include "game/passengers/PickUpPassenger.h"
+#include "game/passengers/PickUpPoint.h"
+#include "game/passengers/SingleLevelFunctionality.h"
+#include "game/passengers/pickAndDropMainScript.h"
+#include "game/passengers/pickPassengerGenerator.h"
+#include "game/pickdrop/Autopilot.h"
+#include "game/pickdrop/BusPickDropBrakeActivatorDeActivator.h"
+#include "game/pickdrop/CarBrakeHandler.h"
+#include "game/pickdrop/CounterDisplayManagerPickDrop.h"
+#include "game/pickdrop/FinishPointPickDropScript.h"
+#include "game/pickdrop/FreeMode.h"
+#include "game/pickdrop/GamePlayPickDrop.h"
 #include "game/state/AAA.h"
 #include "game/state/LoadingBarScript.h"
 #include "game/state/Loadingscreen.h"
@@ -14,6 +48,41 @@ void register_components() {
     r.add<Loadingscreen>("Loadingscreen");
     r.add<LoadingBarScript>("LoadingBarScript");
     r.add<MainMenuLevelSelectionManager>("MainMenuLevelSelectionManager");
+    r.add<CameraRotator>("CameraRotator");
+    r.add<SmoothFollowCustoms>("SmoothFollowCustoms");
+    r.add<MySmoothFollow>("MySmoothFollow");
+    r.add<mainmenu>("mainmenu");
+    r.add<PickDropLevelUnlocker>("PickDropLevelUnlocker");
+    r.add<ParkingLevelUnlocker>("ParkingLevelUnlocker");
+    r.add<BusParkingLevelUnlocker>("BusParkingLevelUnlocker");
+    r.add<levelUnlocsys>("levelUnlocsys");
+    r.add<LevelSelectionScript>("LevelSelectionScript");
+    r.add<BusSelectionPane>("BusSelectionPane");
+    r.add<BusStatus>("BusStatus");
+    r.add<GoCr>("GoCr");
+    r.add<FSlider>("FSlider");
+    r.add<CameraMove>("CameraMove");
+    r.add<GamePlayPickDrop>("GamePlayPickDrop");
+    r.add<CounterDisplayManagerPickDrop>("CounterDisplayManagerPickDrop");
+    r.add<FinishPointPickDropScript>("FinishPointPickDropScript");
+    r.add<FreeMode>("FreeMode");
+    r.add<Autopilot>("Autopilot");
+    r.add<BusPickDropBrakeActivatorDeActivator>("BusPickDropBrakeActivatorDeActivator");
+    r.add<CarBrakeHandler>("CarBrakeHandler");
+    r.add<pickAndDropMainScript>("pickAndDropMainScript");
+    r.add<pickAndDropMainScript::levels>("levels");
+    r.add<PickUpPoint>("PickUpPoint");
+    r.add<PickUpPassenger>("PickUpPassenger");
+    r.add<pickPassengerGenerator>("pickPassengerGenerator");
+    r.add<DropPoint>("DropPoint");
+    r.add<DropPassengerGenerator>("DropPassengerGenerator");
+    r.add<LevelDropPassenger>("LevelDropPassenger");
+    r.add<CubeDropPassenger>("CubeDropPassenger");
+    r.add<PassengerDestination>("PassengerDestination");
+    r.add<DropPassenger>("DropPassenger");
+    r.add<SingleLevelFunctionality>("SingleLevelFunctionality");
+    r.add<BusEntryPoint>("BusEntryPoint");
+    r.add<PickAndDropLevelManager>("PickAndDropLevelManager");
 }
 
 }  // namespace game

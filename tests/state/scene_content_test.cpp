@@ -84,7 +84,9 @@ TEST_F(SceneContent, MainMenuLoaderWaitsHiddenUntilItsPanelIsShown) {
     frames(120);
     EXPECT_EQ(scene_index(), game::scenes::main_menu);
     EXPECT_FALSE(loader->loadScene);
-    EXPECT_TRUE(runtime->find_object("Canvas/PickDropLevelsPanel")->active());
+    // The selector keeps the pick-and-drop list open inside its still hidden level selection panel.
+    EXPECT_TRUE(runtime->find_object("Canvas/LevelSelectionPanel/PickDropLevelsPanel")->active_self());
+    EXPECT_FALSE(runtime->find_object("Canvas/LevelSelectionPanel")->active());
     EXPECT_FALSE(runtime->find_object("Canvas/ParkingLevelsPanel")->active());
 
     loader->object().set_active(true);

@@ -1,0 +1,29 @@
+#include "game/menu/BusParkingLevelUnlocker.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/store/Store.h"
+#include "game/menu/mainmenu.h"
+#include "game/state/SavedKeys.h"
+
+namespace game {
+
+void BusParkingLevelUnlocker::on_start() {
+    if (const mainmenu* menu = find_component<mainmenu>())
+        levelUnlocked = menu->levelUnLockedParking;
+    else
+        faults_.report(*this, "the scene has no mainmenu");
+}
+
+void BusParkingLevelUnlocker::on_frame() {
+    const engine::Store& store = runtime().store();
+    for (int n = 2; n <= kLastLevel; ++n)
+        if (store.get_int(keys::timed_parking_unlock(n)) == 1)
+            faults_.show_element(*this, lvlLocks, static_cast<std::size_t>(n - 2), "lvlLocks", false);
+}
+
+void BusParkingLevelUnlocker::describe(engine::Describer<BusParkingLevelUnlocker>& d) {
+    d.field("lvlLocks", &BusParkingLevelUnlocker::lvlLocks);
+    d.field("levelUnlocked", &BusParkingLevelUnlocker::levelUnlocked);
+}
+
+}  // namespace game
