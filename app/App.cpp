@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/AutopilotCommands.h"
 #include "app/CommandArgs.h"
 #include "app/ContentDir.h"
 #include "app/Session.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/view/ViewComponents.h"
 #include "game/GameComponents.h"
+#include "game/pickdrop/Autopilot.h"
 
 namespace app {
 
@@ -98,6 +100,7 @@ bool read_scenario_file(const std::string& path, std::string& text, std::string&
 ScenarioCommands scenario_commands() {
     ScenarioCommands commands = ScenarioCommands::standard();
     add_world_commands(commands);
+    add_autopilot_commands(commands);
     return commands;
 }
 
@@ -117,6 +120,9 @@ int run_app(const Options& options, std::ostream& out, std::ostream& err) {
         return 2;
     }
     register_all_components();
+    // Stages are printed as they happen, so a run without a display shows the game working.
+    game::Autopilot::set_engaged_by_default(options.autopilot);
+    game::Autopilot::set_print_stages(options.autopilot);
     Session session(engine::Store::open_file(options.save_dir.empty() ? engine::default_save_dir() : options.save_dir));
     const std::string content = find_content_dir(options.argv0.empty() ? nullptr : options.argv0.c_str());
     std::vector<engine::SceneEntry> entries;

@@ -57,6 +57,7 @@ const std::map<std::string, bool Options::*>& flags() {
         {"-h", &Options::help},
         {"--version", &Options::version},
         {"--headless", &Options::headless},
+        {"--autopilot", &Options::autopilot},
     };
     return table;
 }
@@ -106,6 +107,7 @@ std::string usage_text() {
            "  --save-dir DIR       folder of the saved store (default: the user's data folder)\n"
            "  --start-scene NAME|INDEX  first scene (default: build index 0)\n"
            "  --frames N           run N frames, then exit\n"
+           "  --autopilot          the QA autopilot drives the pick-and-drop levels and prints each stage\n"
            "Exit codes: 0 success, 1 a failed scenario or a scene that cannot start, 2 a bad command line\n"
            "or an unreadable scenario file.\n";
 }

@@ -10,6 +10,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool autopilot = false;  // the QA autopilot drives the pick-and-drop levels
     std::string scenario;     // scenario file, or empty
     double dt = 1.0 / 60.0;   // frame length of headless runs
     std::string save_dir;     // empty: engine::default_save_dir()

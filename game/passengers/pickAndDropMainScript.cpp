@@ -8,8 +8,10 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/store/Store.h"
 #include "engine/vehicle/ControlSettings.h"
+#include "game/passengers/DropPoint.h"
 #include "game/passengers/PassengerWalk.h"
 #include "game/passengers/PickUpPassenger.h"
+#include "game/passengers/PickUpPoint.h"
 #include "game/passengers/pickPassengerGenerator.h"
 #include "game/pickdrop/FreeMode.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
@@ -199,6 +201,8 @@ void pickAndDropMainScript::finish_boarding() {
 }
 
 void pickAndDropMainScript::on_trigger_enter(engine::Object& other) {
+    // A stop with its own stop component runs its level's passengers itself.
+    if (other.get<PickUpPoint>() || other.get<DropPoint>()) return;
     if (other.compare_tag(tags::passenger) && movePas) on_passenger_contact(other);
     if (other.compare_tag(tags::pickup_point)) {
         if (isMultiPickandDrop)

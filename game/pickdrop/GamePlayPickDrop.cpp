@@ -74,6 +74,8 @@ void GamePlayPickDrop::on_created() {
 // play level 1 with bus 0 and save that, so every reader in the scene agrees.
 void GamePlayPickDrop::read_selection() {
     engine::Store& store = runtime().store();
+    // A fresh install has saved no level yet: that is level 1, not a fault.
+    if (!isFreeMode && !store.peek(keys::level_no)) store.set_int(keys::level_no, 1);
     levelNo = store.get_int(keys::level_no);
     busNo = store.get_int(keys::bus_no);
     musicStatus = store.get_int(keys::music);

@@ -1,0 +1,32 @@
+#include "app/AutopilotCommands.h"
+
+#include "engine/core/Runtime.h"
+#include "game/pickdrop/Autopilot.h"
+
+namespace app {
+
+namespace {
+
+// On for the running scene and for every scene loaded after it, until off.
+CommandResult autopilot(ScenarioContext& c) {
+    const Token& word = c.arg(0);
+    if (word.quoted || (word.text != "on" && word.text != "off"))
+        return CommandResult::failure("usage: autopilot on|off");
+    const bool on = word.text == "on";
+    game::Autopilot::set_engaged_by_default(on);
+    for (game::Autopilot* pilot : c.runtime().find_components<game::Autopilot>(true)) {
+        if (on)
+            pilot->switch_on();
+        else
+            pilot->switch_off();
+    }
+    return CommandResult::success();
+}
+
+}  // namespace
+
+void add_autopilot_commands(ScenarioCommands& commands) {
+    commands.add("autopilot", {"autopilot on|off", 1, 1, false, autopilot});
+}
+
+}  // namespace app

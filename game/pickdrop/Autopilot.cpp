@@ -1,0 +1,356 @@
+#include "game/pickdrop/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <queue>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/vehicle/BusVehicle.h"
+#include "engine/vehicle/OnScreenControls.h"
+#include "game/passengers/PickUpPoint.h"
+#include "game/pickdrop/FinishPointPickDropScript.h"
+#include "game/pickdrop/GamePlayPickDrop.h"
+#include "game/state/Tags.h"
+
+namespace game {
+
+namespace {
+
+bool engaged_default = false;
+bool print_stages = false;
+
+constexpr float kWheelBase = 7.0f;
+constexpr float kCornerAngle = 0.5f;  // radians: a bend worth slowing for
+constexpr float kCornerWarning = 30.0f;
+constexpr float kArriveDistance = 35.0f;
+constexpr float kAtGoal = 20.0f;
+constexpr float kParkDistance =
+    6.0f;  // inside a stop volume, from its centre  // a stop's volume reaches this far from its centre
+constexpr float kStuckSeconds = 2.5f;
+constexpr float kReverseSeconds = 2.0f;
+
+engine::Vec3 flat(engine::Vec3 v) {
+    v.y = 0.0f;
+    return v;
+}
+
+std::string clock_text(float seconds) {
+    const auto whole = static_cast<long>(std::lround(seconds));
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02ld:%02ld", whole / 60, whole % 60);
+    return buffer;
+}
+
+}  // namespace
+
+void Autopilot::set_engaged_by_default(bool engaged) { engaged_default = engaged; }
+bool Autopilot::engaged_by_default() { return engaged_default; }
+void Autopilot::set_print_stages(bool print) { print_stages = print; }
+
+void Autopilot::switch_on() { driving = true; }
+
+void Autopilot::switch_off() {
+    driving = false;
+    if (auto* controls = find_component<engine::VehicleControls>(true)) controls->release_hold();
+}
+
+void Autopilot::on_start() {
+    if (engaged_default) driving = true;
+}
+
+bool Autopilot::graph_ok() {
+    if (graph_checked_) return graph_good_;
+    graph_checked_ = true;
+    graph_good_ = false;
+    if (link_from.size() != link_to.size()) {
+        engine::Log::error("AUTOPILOT: link_from and link_to differ in length");
+        return false;
+    }
+    const auto n = static_cast<std::int32_t>(points.size());
+    next_points_.assign(points.size(), {});
+    for (std::size_t i = 0; i < link_from.size(); ++i) {
+        const std::int32_t a = link_from[i], b = link_to[i];
+        if (a < 0 || b < 0 || a >= n || b >= n) {
+            engine::Log::error("AUTOPILOT: link " + std::to_string(i) + " names a point outside the " +
+                               std::to_string(n) + " points");
+            return false;
+        }
+        next_points_[static_cast<std::size_t>(a)].push_back(b);
+        next_points_[static_cast<std::size_t>(b)].push_back(a);
+    }
+    graph_good_ = n > 0;
+    return graph_good_;
+}
+
+std::vector<std::int32_t> Autopilot::plan(std::int32_t from, std::int32_t to, std::int32_t not_first) {
+    if (!graph_ok()) return {};
+    const auto n = static_cast<std::int32_t>(next_points_.size());
+    if (from < 0 || to < 0 || from >= n || to >= n) return {};
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> dist(next_points_.size(), inf);
+    std::vector<std::int32_t> prev(next_points_.size(), -1);
+    using Entry = std::pair<float, std::int32_t>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    dist[static_cast<std::size_t>(from)] = 0.0f;
+    open.push({0.0f, from});
+    while (!open.empty()) {
+        const auto [d, p] = open.top();
+        open.pop();
+        if (d > dist[static_cast<std::size_t>(p)]) continue;
+        if (p == to) break;
+        for (std::int32_t q : next_points_[static_cast<std::size_t>(p)]) {
+            if (p == from && q == not_first) continue;
+            const float nd =
+                d + glm::distance(points[static_cast<std::size_t>(p)], points[static_cast<std::size_t>(q)]);
+            if (nd < dist[static_cast<std::size_t>(q)]) {
+                dist[static_cast<std::size_t>(q)] = nd;
+                prev[static_cast<std::size_t>(q)] = p;
+                open.push({nd, q});
+            }
+        }
+    }
+    if (dist[static_cast<std::size_t>(to)] == inf) return {};
+    std::vector<std::int32_t> out;
+    for (std::int32_t p = to; p != -1; p = prev[static_cast<std::size_t>(p)]) out.push_back(p);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+engine::Object* Autopilot::bus() const {
+    const GamePlayPickDrop* level = find_component<GamePlayPickDrop>();
+    if (!level || level->busNo < 0 || level->busNo >= static_cast<std::int32_t>(level->buses.size())) return nullptr;
+    engine::Object* b = level->buses[static_cast<std::size_t>(level->busNo)].get();
+    return b && b->active() ? b : nullptr;
+}
+
+engine::Object* Autopilot::find_goal(Goal& kind) const {
+    // A stop the bus has been held at stays lit in a two-stop level; it is done.
+    for (engine::Object* pick : find_all_with_tag(tags::pickup_point)) {
+        // A stop with its own pick-up component goes away by itself once the passengers are aboard.
+        if (!pick->get<PickUpPoint>() && std::find(served_.begin(), served_.end(), pick->ref()) != served_.end())
+            continue;
+        kind = Goal::pick_up;
+        return pick;
+    }
+    for (engine::Object* drop : find_all_with_tag(tags::drop_point)) {
+        if (std::find(served_.begin(), served_.end(), drop->ref()) != served_.end()) continue;
+        kind = Goal::drop_off;
+        return drop;
+    }
+    if (auto* finish = find_component<FinishPointPickDropScript>()) {
+        kind = Goal::finish;
+        return &finish->object();
+    }
+    kind = Goal::none;
+    return nullptr;
+}
+
+void Autopilot::replan(const engine::Object& b, const engine::Vec3& goal) {
+    way_.clear();
+    next_ = 0;
+    const engine::Vec3 at = flat(b.position());
+    const engine::Vec3 forward = glm::normalize(flat(b.forward()) + engine::Vec3(0.0f, 0.0f, 1e-6f));
+    std::int32_t ahead = -1, behind = -1, target = -1;
+    float best_ahead = std::numeric_limits<float>::max(), best_behind = best_ahead, best_goal = best_ahead;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const engine::Vec3 d = flat(points[i]) - at;
+        const float along = glm::dot(d, forward);
+        const float cost = glm::length(d) + 2.0f * std::abs(glm::dot(d, engine::Vec3(forward.z, 0.0f, -forward.x)));
+        if (along > 3.0f && cost < best_ahead) {
+            best_ahead = cost;
+            ahead = static_cast<std::int32_t>(i);
+        }
+        if (along <= 3.0f && cost < best_behind) {
+            best_behind = cost;
+            behind = static_cast<std::int32_t>(i);
+        }
+        const float to_goal = glm::distance(flat(points[i]), flat(goal));
+        if (to_goal < best_goal) {
+            best_goal = to_goal;
+            target = static_cast<std::int32_t>(i);
+        }
+    }
+    way_.push_back(at);
+    std::vector<std::int32_t> route = plan(ahead, target, behind);
+    if (route.empty()) route = plan(ahead, target);
+    for (std::int32_t p : route) way_.push_back(flat(points[static_cast<std::size_t>(p)]));
+    way_.push_back(flat(goal));
+}
+
+void Autopilot::stage(const std::string& line) {
+    engine::Log::info("AUTOPILOT: " + line);
+    if (print_stages) std::cout << "AUTOPILOT: " << line << std::endl;
+}
+
+void Autopilot::watch_stages(GamePlayPickDrop& level, bool frozen) {
+    if (!started_) {
+        started_ = true;
+        stage("level " + std::to_string(level.levelNo) + " started");
+    }
+    if (level.gameOver && !ended_) {
+        ended_ = true;
+        const engine::Object* done = level.levelCompletePanel.get();
+        if (done && done->active())
+            stage("level " + std::to_string(level.levelNo) + " complete in " + clock_text(level.totalTime));
+        else
+            stage("level " + std::to_string(level.levelNo) + " failed after " + clock_text(level.totalTime));
+    }
+    // Held away from the goal is a pause, not an arrival.
+    const engine::Object* b = bus();
+    const bool at_goal =
+        b && goal_object_ && glm::distance(flat(b->position()), flat(goal_object_->position())) < kAtGoal;
+    if (frozen && !was_frozen_ && !at_goal) held_at_ = Goal::none;
+    if (frozen && !was_frozen_ && at_goal) {
+        held_at_ = goal_kind_;
+        if (goal_object_) served_.push_back(goal_object_->ref());
+        if (goal_kind_ == Goal::pick_up) stage("reached the pick-up stop");
+        if (goal_kind_ == Goal::drop_off) stage("reached the drop-off stop");
+        if (goal_kind_ == Goal::finish) stage("reached the finish point");
+    }
+    if (!frozen && was_frozen_ && held_at_ == Goal::pick_up) stage("passengers boarded");
+    was_frozen_ = frozen;
+}
+
+void Autopilot::on_frame() {
+    if (!driving) return;
+    GamePlayPickDrop* level = find_component<GamePlayPickDrop>();
+    engine::Object* b = bus();
+    auto* controls = find_component<engine::VehicleControls>(true);
+    if (!level || !b || !controls || !graph_ok()) return;
+    const auto* body = b->get<engine::RigidBody>();
+    const float speed = b->get<engine::BusVehicle>() ? b->get<engine::BusVehicle>()->speed_kmh() : 0.0f;
+    const bool parked = goal_object_ && goal_object_->get<PickUpPoint>() &&
+                        glm::distance(flat(b->position()), flat(goal_object_->position())) < kParkDistance &&
+                        std::abs(speed) < 1.0f;
+    const bool frozen = parked || (body && (body->fully_frozen() || body->kinematic));
+    watch_stages(*level, frozen);
+    const auto* vehicle = b->get<engine::BusVehicle>();
+    if (level->gameOver || (frozen && !parked) || !vehicle) {
+        engine::DriverInput rest;
+        rest.brake = 1.0f;
+        controls->hold(rest);
+        way_.clear();
+        goal_object_ = nullptr;
+        return;
+    }
+    Goal kind = Goal::none;
+    engine::Object* goal = find_goal(kind);
+    if (!goal) {
+        controls->hold(engine::DriverInput{0.0f, 0.0f, 1.0f, false});
+        return;
+    }
+    // A stop with its own pick-up component does not hold the bus: stop in it and wait.
+    if (goal->get<PickUpPoint>() && glm::distance(flat(b->position()), flat(goal->position())) < kParkDistance) {
+        controls->hold(engine::DriverInput{0.0f, 0.0f, 1.0f, false});
+        return;
+    }
+    if (goal != goal_object_ || way_.empty()) {
+        goal_object_ = goal;
+        goal_kind_ = kind;
+        replan(*b, goal->position());
+    }
+    steer(*controls, *b, vehicle->speed_kmh());
+}
+
+void Autopilot::steer(engine::VehicleControls& controls, const engine::Object& b, float speed_kmh) {
+    const engine::Vec3 at = flat(b.position());
+    // Follow the polyline: drop segments the bus has passed.
+    while (next_ + 2 < way_.size()) {
+        const engine::Vec3 a = way_[next_], c = way_[next_ + 1];
+        const engine::Vec3 seg = c - a;
+        const float len2 = glm::dot(seg, seg);
+        const float t = len2 > 0.0f ? glm::dot(at - a, seg) / len2 : 1.0f;
+        if (t < 1.0f) break;
+        ++next_;
+    }
+    // The point `lookahead` metres further along the way.
+    const engine::Vec3 a = way_[next_], c = way_[std::min(next_ + 1, way_.size() - 1)];
+    const engine::Vec3 seg = c - a;
+    const float len = glm::length(seg);
+    float t = len > 0.0f ? std::clamp(glm::dot(at - a, seg) / (len * len), 0.0f, 1.0f) : 1.0f;
+    engine::Vec3 cursor = a + seg * t;
+    float left = lookahead;
+    std::size_t i = next_;
+    engine::Vec3 aim = cursor;
+    while (true) {
+        const engine::Vec3 end = way_[std::min(i + 1, way_.size() - 1)];
+        const float remaining = glm::distance(cursor, end);
+        if (remaining >= left || i + 1 >= way_.size() - 1) {
+            aim = remaining > 0.0f ? cursor + (end - cursor) * std::min(1.0f, left / remaining) : end;
+            break;
+        }
+        left -= remaining;
+        cursor = end;
+        ++i;
+    }
+
+    const engine::Vec3 forward = glm::normalize(flat(b.forward()) + engine::Vec3(0.0f, 0.0f, 1e-6f));
+    const engine::Vec3 right(forward.z, 0.0f, -forward.x);
+    const engine::Vec3 d = aim - at;
+    const float dist2 = std::max(glm::dot(d, d), 1.0f);
+    const float lateral = glm::dot(d, right);
+    const float wheel = std::atan(kWheelBase * 2.0f * lateral / dist2);
+    const auto* vehicle = b.get<engine::BusVehicle>();
+    const float max_steer = glm::radians(vehicle ? vehicle->max_steer_degrees : 35.0f);
+    float steer_input = std::clamp(wheel / max_steer, -1.0f, 1.0f);
+    if (glm::dot(d, forward) < 0.0f) steer_input = lateral >= 0.0f ? 1.0f : -1.0f;
+
+    // Slow down for bends ahead and for the goal.
+    float wanted = cruise_kmh;
+    float ahead = glm::distance(at, way_[std::min(next_ + 1, way_.size() - 1)]);
+    for (std::size_t k = next_ + 1; k + 1 < way_.size() && ahead < kCornerWarning; ++k) {
+        const engine::Vec3 in = way_[k] - way_[k - 1], out = way_[k + 1] - way_[k];
+        if (glm::length(in) > 0.01f && glm::length(out) > 0.01f &&
+            std::acos(std::clamp(glm::dot(glm::normalize(in), glm::normalize(out)), -1.0f, 1.0f)) > kCornerAngle) {
+            wanted = turn_kmh;
+            break;
+        }
+        ahead += glm::length(out);
+    }
+    if (glm::distance(at, way_.back()) < kArriveDistance) wanted = std::min(wanted, arrive_kmh);
+    if (std::abs(steer_input) > 0.6f) wanted = std::min(wanted, turn_kmh);
+
+    engine::DriverInput input;
+    input.steer = steer_input;
+    const float dt = runtime().dt();
+    if (reverse_for_ > 0.0f) {
+        reverse_for_ -= dt;
+        input.throttle = -0.7f;
+        input.steer = -steer_input;
+        controls.hold(input);
+        return;
+    }
+    if (speed_kmh < wanted - 1.0f)
+        input.throttle = std::clamp((wanted - speed_kmh) / 6.0f, 0.3f, 1.0f);
+    else if (speed_kmh > wanted + 3.0f)
+        input.brake = std::clamp((speed_kmh - wanted) / 10.0f, 0.2f, 1.0f);
+    else
+        input.throttle = 0.2f;
+    stuck_for_ = (input.throttle > 0.0f && speed_kmh < 1.0f) ? stuck_for_ + dt : 0.0f;
+    if (stuck_for_ > kStuckSeconds) {
+        stuck_for_ = 0.0f;
+        reverse_for_ = kReverseSeconds;
+        engine::Log::info("AUTOPILOT: stuck, backing off");
+    }
+    controls.hold(input);
+}
+
+void Autopilot::describe(engine::Describer<Autopilot>& d) {
+    d.field("points", &Autopilot::points);
+    d.field("link_from", &Autopilot::link_from);
+    d.field("link_to", &Autopilot::link_to);
+    d.field("driving", &Autopilot::driving);
+    d.field("cruise_kmh", &Autopilot::cruise_kmh);
+    d.field("turn_kmh", &Autopilot::turn_kmh);
+    d.field("arrive_kmh", &Autopilot::arrive_kmh);
+    d.field("lookahead", &Autopilot::lookahead);
+    d.method("switch_on", &Autopilot::switch_on);
+    d.method("switch_off", &Autopilot::switch_off);
+}
+
+}  // namespace game

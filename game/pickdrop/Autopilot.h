@@ -1,0 +1,84 @@
+#pragma once
+// A test and attract-mode driver for the pick-and-drop levels. It plans a
+// way along the town's road graph from the bus to the current goal (the
+// active pick-up stop, then the drop-off stop, or a finish point) and steers
+// the bus there through the on-screen controls, as a player would: it never
+// moves the bus itself, and it lets go while the bus is held at a stop.
+// Each stage of the level is written to the log as it happens.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/content/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class VehicleControls;
+}
+
+namespace game {
+
+class GamePlayPickDrop;
+
+class Autopilot : public engine::Component {
+public:
+    // The road graph: points and the two ends of every link (indices into points).
+    std::vector<engine::Vec3> points;
+    std::vector<std::int32_t> link_from;
+    std::vector<std::int32_t> link_to;
+    bool driving = false;
+    float cruise_kmh = 42.0f;
+    float turn_kmh = 16.0f;
+    float arrive_kmh = 18.0f;
+    float lookahead = 9.0f;
+
+    // Whether every new pick-and-drop scene starts with the autopilot driving
+    // (the --autopilot option), and whether stages are also printed on stdout.
+    static void set_engaged_by_default(bool engaged);
+    static bool engaged_by_default();
+    static void set_print_stages(bool print);
+
+    void switch_on();
+    void switch_off();
+
+    // The planned way, for tests: the points the bus is steered through.
+    const std::vector<engine::Vec3>& way() const { return way_; }
+    // Shortest way over the graph between two points (indices), empty when
+    // there is none, an index is out of range or the graph is malformed;
+    // not_first is a point the way may not start towards (behind the bus).
+    std::vector<std::int32_t> plan(std::int32_t from, std::int32_t to, std::int32_t not_first = -1);
+
+    void on_start() override;
+    void on_frame() override;
+
+    static void describe(engine::Describer<Autopilot>& d);
+
+private:
+    enum class Goal { none, pick_up, drop_off, finish };
+
+    engine::Object* bus() const;
+    engine::Object* find_goal(Goal& kind) const;
+    void replan(const engine::Object& bus, const engine::Vec3& goal);
+    void steer(engine::VehicleControls& controls, const engine::Object& bus, float speed_kmh);
+    void stage(const std::string& line);
+    void watch_stages(GamePlayPickDrop& level, bool frozen);
+    bool graph_ok();
+
+    std::vector<engine::Vec3> way_;
+    std::size_t next_ = 0;
+    engine::Object* goal_object_ = nullptr;
+    std::vector<engine::ObjectRef> served_;
+    Goal goal_kind_ = Goal::none;
+    Goal held_at_ = Goal::none;
+    bool was_frozen_ = false;
+    bool started_ = false;
+    bool ended_ = false;
+    bool graph_checked_ = false;
+    bool graph_good_ = false;
+    float stuck_for_ = 0.0f;
+    float reverse_for_ = 0.0f;
+    std::vector<std::vector<std::int32_t>> next_points_;
+};
+
+}  // namespace game

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "engine/content/SceneFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/store/Store.h"
+#include "game/passengers/SingleLevelFunctionality.h"
+#include "game/pickdrop/Autopilot.h"
+#include "game/pickdrop/GamePlayPickDrop.h"
+#include "game/state/Tags.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_all(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The committed town is what the generator writes from its tables.
+TEST(TownFiles, CommittedSceneAndTemplatesMatchTheGenerator) {
+    const fs::path out = fs::temp_directory_path() / ("towngen_check_" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    const std::string command = std::string("\"") + BUSGAME_TOWNGEN + "\" \"" + out.string() + "\" > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<fs::path> files = {"pick_and_drop.json"};
+    for (const auto& entry : fs::directory_iterator(out / "templates"))
+        files.push_back(fs::path("templates") / entry.path().filename());
+    ASSERT_GE(files.size(), 6u);
+    const fs::path content = BUSGAME_CONTENT_DIR;
+    for (const fs::path& f : files) {
+        ASSERT_TRUE(fs::exists(content / f)) << f << " is missing; regenerate with: towngen " << content;
+        EXPECT_TRUE(read_all(out / f) == read_all(content / f))
+            << f << " differs from the generator's output; regenerate with: build/tools/towngen/towngen " << content;
+    }
+    fs::remove_all(out);
+}
+
+// The shipped pick-and-drop scene through the real loader.
+class TownScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::register_all_components();
+        engine::Log::clear();
+        store = engine::Store::in_memory();
+        runtime = std::make_unique<engine::Runtime>(*store);
+        physics = std::make_unique<engine::PhysicsWorld>(*runtime);
+        std::string error;
+        ASSERT_TRUE(engine::load_build_list(BUSGAME_CONTENT_DIR, entries, error)) << error;
+        runtime->set_build_list(entries, engine::scene_file_source(BUSGAME_CONTENT_DIR));
+    }
+    void TearDown() override {
+        physics.reset();
+        runtime.reset();
+    }
+    int scene_index() const {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].name == "PickAndDropGamePlay") return static_cast<int>(i);
+        return -1;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) runtime->run_frame(1.0 / 60.0);
+    }
+    static std::string faults() {
+        std::string out;
+        for (const auto& line : engine::Log::lines())
+            if (line.level == engine::LogLevel::error || line.level == engine::LogLevel::warning)
+                out += line.text + "\n";
+        return out;
+    }
+    std::unique_ptr<engine::Store> store;
+    std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<engine::PhysicsWorld> physics;
+    std::vector<engine::SceneEntry> entries;
+};
+
+// Each level with each of the three buses: it loads, places the bus at its
+// start on the ground, shows its stops and passengers and logs no fault.
+TEST_F(TownScene, EveryLevelStartsWithEveryBusWithoutFaults) {
+    int on_stop_components = 0;
+    for (int level = 1; level <= 20; ++level) {
+        const int bus = level % 3;
+        SCOPED_TRACE("level " + std::to_string(level) + " bus " + std::to_string(bus));
+        engine::Log::clear();
+        store->set_int("levelNo", level);
+        store->set_int("busNo", bus);
+        ASSERT_TRUE(runtime->load_now(scene_index())) << faults();
+        frames(90);
+        EXPECT_EQ(faults(), "");
+        auto* controller = runtime->find_component<game::GamePlayPickDrop>();
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(controller->levelNo, level);
+        engine::Object* start = runtime->find_with_tag(game::tags::start_point);
+        engine::Object* player = controller->buses[static_cast<std::size_t>(bus)].get();
+        ASSERT_NE(start, nullptr);
+        ASSERT_NE(player, nullptr);
+        EXPECT_TRUE(player->active());
+        EXPECT_LT(glm::distance(player->position(), start->position()), 1.5f) << "the bus stands at its start";
+        EXPECT_GT(player->position().y, -0.5f) << "the bus stands on the ground";
+        const std::size_t stops = runtime->find_all_with_tag(game::tags::pickup_point).size();
+        EXPECT_EQ(stops, level >= 16 ? 2u : 1u);
+        EXPECT_EQ(runtime->find_all_with_tag(game::tags::passenger).size(), level >= 16 ? 4u : 2u);
+        EXPECT_TRUE(runtime->find_all_with_tag(game::tags::drop_point).empty()) << "the drop-off waits for boarding";
+        EXPECT_GE(runtime->find_all_with_tag(game::tags::fail_point).size(), 2u);
+        if (runtime->find_component<game::SingleLevelFunctionality>()) ++on_stop_components;
+    }
+    EXPECT_GE(on_stop_components, 2) << "levels that run on the stop components";
+}
+
+// Every stop and start point lies on the autopilot's road graph, and the graph is connected.
+TEST_F(TownScene, StopsAndStartsLieOnOneConnectedRoadGraph) {
+    store->set_int("levelNo", 1);
+    ASSERT_TRUE(runtime->load_now(scene_index())) << faults();
+    frames(2);
+    auto* pilot = runtime->find_component<game::Autopilot>(true);
+    ASSERT_NE(pilot, nullptr);
+    pilot->switch_on();
+    frames(1);
+    const auto last = static_cast<std::int32_t>(pilot->points.size()) - 1;
+    ASSERT_GT(last, 0);
+    EXPECT_FALSE(pilot->plan(0, last).empty()) << "opposite corners are connected";
+    auto* controller = runtime->find_component<game::GamePlayPickDrop>();
+    ASSERT_NE(controller, nullptr);
+    auto on_graph = [&](const engine::Vec3& p) {
+        for (const engine::Vec3& q : pilot->points)
+            if (glm::distance(engine::Vec3(p.x, 0, p.z), q) < 0.5f) return true;
+        return false;
+    };
+    for (const engine::ObjectRef& level : controller->lvls) {
+        ASSERT_TRUE(level);
+        for (const auto& child : level->children()) {
+            const std::string& tag = child->tag();
+            if (tag == game::tags::pickup_point || tag == game::tags::drop_point || tag == game::tags::start_point) {
+                EXPECT_TRUE(on_graph(child->position())) << child->path();
+            }
+        }
+    }
+}
+
+}  // namespace

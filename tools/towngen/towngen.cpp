@@ -1,0 +1,1059 @@
+// Writes the pick-and-drop scene (the town, the buses, the twenty levels and
+// the in-level screen) from the compact town and level tables below, so a
+// level designer edits one place and regenerates:
+//   towngen <content dir>      (writes pick_and_drop.json and its templates)
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <queue>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using J = nlohmann::ordered_json;
+
+// ---- The town: a square lattice of roads ---------------------------------
+
+constexpr int kCells = 24;          // lattice cells per side (cell = 20 m)
+constexpr int kBlockCells = 6;      // a road every 6 cells (120 m)
+constexpr double kCell = 20.0;      // metres per cell
+constexpr double kOrigin = -240.0;  // world x/z of cell 0
+constexpr double kRoadWidth = 12.0;
+constexpr double kWall = 300.0;  // the invisible edge the bus cannot pass
+constexpr double kGround = 360.0;
+
+struct Cell {
+    int i = 0, j = 0;
+};
+
+// ---- The levels ------------------------------------------------------------
+// A level: where the bus starts (a road cell and a heading in degrees, 0 = +z,
+// 90 = +x), its pick-up stops in driving order and its drop-off stop. Stops
+// lie on road cells between crossings. `components` marks the levels that
+// use the stop components instead of the bus-side flow.
+struct LevelSpec {
+    Cell start;
+    int yaw;
+    std::vector<Cell> picks;
+    Cell drop;
+    Cell finish{-1, -1};  // set: the level runs on the stop components and ends at this finish point
+    bool stop_components() const { return finish.i >= 0; }
+};
+
+const std::vector<LevelSpec> kLevels = {
+    {{12, 2}, 0, {{12, 8}}, {12, 16}},              // 1: straight up the high street
+    {{12, 2}, 0, {{12, 9}}, {16, 12}},              // 2: one turn
+    {{6, 2}, 0, {{6, 10}}, {9, 18}, {12, 21}},      // 3
+    {{2, 6}, 90, {{9, 6}}, {18, 15}},               // 4
+    {{12, 22}, 180, {{12, 15}}, {3, 6}},            // 5
+    {{22, 12}, 270, {{15, 12}}, {6, 21}},           // 6
+    {{18, 2}, 0, {{18, 10}}, {3, 18}, {0, 21}},     // 7
+    {{2, 18}, 90, {{10, 18}}, {24, 4}},             // 8
+    {{0, 3}, 0, {{4, 12}}, {24, 20}},               // 9
+    {{3, 24}, 90, {{18, 20}}, {9, 0}},              // 10
+    {{12, 2}, 0, {{20, 6}}, {6, 21}},               // 11
+    {{24, 21}, 180, {{20, 0}}, {0, 15}},            // 12
+    {{12, 4}, 0, {{24, 16}}, {0, 3}},               // 13
+    {{21, 0}, 270, {{0, 9}}, {22, 24}},             // 14
+    {{2, 0}, 90, {{12, 22}}, {24, 2}},              // 15
+    {{2, 6}, 90, {{10, 6}, {18, 14}}, {0, 21}},     // 16: two pick-up stops from here on
+    {{12, 2}, 0, {{12, 10}, {16, 18}}, {0, 3}},     // 17
+    {{22, 12}, 270, {{14, 12}, {6, 4}}, {20, 24}},  // 18
+    {{12, 22}, 180, {{12, 14}, {20, 6}}, {0, 20}},  // 19
+    {{0, 3}, 0, {{9, 12}, {24, 9}}, {0, 21}},       // 20: the longest round
+};
+
+// ---- Small helpers -----------------------------------------------------------
+
+double r3(double v) {
+    double out = std::round(v * 1000.0) / 1000.0;
+    return out == 0.0 ? 0.0 : out;
+}
+J vec(double x, double y, double z) { return J::array({r3(x), r3(y), r3(z)}); }
+J rgb(double r, double g, double b) { return vec(r, g, b); }
+
+bool on_road(Cell c) {
+    return c.i >= 0 && c.j >= 0 && c.i <= kCells && c.j <= kCells && (c.i % kBlockCells == 0 || c.j % kBlockCells == 0);
+}
+bool crossing(Cell c) { return c.i % kBlockCells == 0 && c.j % kBlockCells == 0; }
+double wx(int i) { return kOrigin + kCell * i; }
+struct P {
+    double x = 0, z = 0;
+};
+P at(Cell c) { return {wx(c.i), wx(c.j)}; }
+
+struct Rng {
+    std::uint32_t s;
+    double next() {
+        s = s * 1664525u + 1013904223u;
+        return static_cast<double>(s >> 8) / static_cast<double>(1u << 24);
+    }
+    double range(double a, double b) { return a + (b - a) * next(); }
+};
+
+J comp(const std::string& type, J fields = J::object()) {
+    J c = J::object();
+    c["type"] = type;
+    if (!fields.empty()) c["fields"] = std::move(fields);
+    return c;
+}
+J comp_off(const std::string& type, J fields = J::object()) {
+    J c = comp(type, std::move(fields));
+    c["enabled"] = false;
+    return c;
+}
+
+J obj(const std::string& name) {
+    J o = J::object();
+    o["name"] = name;
+    return o;
+}
+J& pos(J& o, double x, double y, double z) {
+    o["position"] = vec(x, y, z);
+    return o;
+}
+J& add_comp(J& o, J c) {
+    if (!o.contains("components")) o["components"] = J::array();
+    o["components"].push_back(std::move(c));
+    return o;
+}
+J& add_child(J& o, J child) {
+    if (!o.contains("children")) o["children"] = J::array();
+    o["children"].push_back(std::move(child));
+    return o;
+}
+
+J mesh(const std::string& name, const std::string& kind, J color, double px, double py, double pz, double sx, double sy,
+       double sz, const std::string& texture = "", double emission = 0.0, bool shadows = true) {
+    J o = obj(name);
+    pos(o, px, py, pz);
+    o["scale"] = vec(sx, sy, sz);
+    J f = J::object();
+    f["mesh"] = kind;
+    f["color"] = std::move(color);
+    if (!texture.empty()) f["texture"] = texture;
+    if (emission > 0.0) f["emission"] = r3(emission);
+    if (!shadows) f["cast_shadows"] = false;
+    add_comp(o, comp("MeshRenderer", f));
+    return o;
+}
+J model(const std::string& name, const std::string& kind, double px, double py, double pz, double yaw = 0.0) {
+    J o = obj(name);
+    pos(o, px, py, pz);
+    if (yaw != 0.0) o["rotation"] = vec(0, yaw, 0);
+    J f = J::object();
+    f["mesh"] = kind;
+    add_comp(o, comp("MeshRenderer", f));
+    return o;
+}
+J box_collider(double sx, double sy, double sz, double cy, bool trigger = false) {
+    J f = J::object();
+    if (trigger) f["is_trigger"] = true;
+    f["size"] = vec(sx, sy, sz);
+    f["center"] = vec(0, cy, 0);
+    return comp("BoxCollider", f);
+}
+
+// ---- Road graph ----------------------------------------------------------------
+
+struct Graph {
+    std::vector<Cell> nodes;
+    std::vector<int> index;  // cell -> node or -1
+    std::vector<std::vector<int>> next;
+    std::vector<int> from, to;
+
+    int id(Cell c) const { return on_road(c) ? index[static_cast<std::size_t>(c.j * (kCells + 1) + c.i)] : -1; }
+
+    Graph() {
+        index.assign(static_cast<std::size_t>((kCells + 1) * (kCells + 1)), -1);
+        for (int j = 0; j <= kCells; ++j)
+            for (int i = 0; i <= kCells; ++i)
+                if (on_road({i, j})) {
+                    index[static_cast<std::size_t>(j * (kCells + 1) + i)] = static_cast<int>(nodes.size());
+                    nodes.push_back({i, j});
+                }
+        next.resize(nodes.size());
+        for (std::size_t n = 0; n < nodes.size(); ++n) {
+            const Cell c = nodes[n];
+            const Cell right{c.i + 1, c.j}, up{c.i, c.j + 1};
+            // A step along a road: both ends on the same road line.
+            if (c.j % kBlockCells == 0 && on_road(right)) link(static_cast<int>(n), id(right));
+            if (c.i % kBlockCells == 0 && on_road(up)) link(static_cast<int>(n), id(up));
+        }
+    }
+    void link(int a, int b) {
+        from.push_back(a);
+        to.push_back(b);
+        next[static_cast<std::size_t>(a)].push_back(b);
+        next[static_cast<std::size_t>(b)].push_back(a);
+    }
+    // Shortest path over cells; `banned` is the node the bus may not turn back to.
+    std::vector<int> path(int a, int b, int banned = -1) const {
+        std::vector<int> dist(nodes.size(), std::numeric_limits<int>::max()), prev(nodes.size(), -1);
+        using Q = std::pair<int, int>;
+        std::priority_queue<Q, std::vector<Q>, std::greater<Q>> q;
+        dist[static_cast<std::size_t>(a)] = 0;
+        q.push({0, a});
+        while (!q.empty()) {
+            auto [d, n] = q.top();
+            q.pop();
+            if (d > dist[static_cast<std::size_t>(n)]) continue;
+            for (int m : next[static_cast<std::size_t>(n)]) {
+                if (n == a && m == banned) continue;
+                if (d + 1 < dist[static_cast<std::size_t>(m)]) {
+                    dist[static_cast<std::size_t>(m)] = d + 1;
+                    prev[static_cast<std::size_t>(m)] = n;
+                    q.push({d + 1, m});
+                }
+            }
+        }
+        std::vector<int> out;
+        if (dist[static_cast<std::size_t>(b)] == std::numeric_limits<int>::max()) return out;
+        for (int n = b; n != -1; n = prev[static_cast<std::size_t>(n)]) out.push_back(n);
+        std::reverse(out.begin(), out.end());
+        return out;
+    }
+};
+
+struct Dir {
+    double x = 0, z = 0;
+};
+Dir yaw_dir(int yaw) {
+    const double r = yaw * M_PI / 180.0;
+    return {r3(std::sin(r)), r3(std::cos(r))};
+}
+double yaw_of(Dir d) { return std::atan2(d.x, d.z) * 180.0 / M_PI; }
+
+// A level's route through the graph: node list and, per stop, the heading the bus arrives with.
+struct Route {
+    std::vector<int> nodes;
+    std::vector<Dir> arrive;  // per stop (picks then drop)
+    double length = 0;
+};
+
+Route plan(const Graph& g, const LevelSpec& l) {
+    Route r;
+    const Dir f = yaw_dir(l.yaw);
+    int cur = g.id(l.start);
+    int banned = g.id({l.start.i - static_cast<int>(f.x), l.start.j - static_cast<int>(f.z)});
+    r.nodes.push_back(cur);
+    std::vector<Cell> stops = l.picks;
+    stops.push_back(l.drop);
+    if (l.stop_components()) stops.push_back(l.finish);
+    for (const Cell s : stops) {
+        std::vector<int> leg = g.path(cur, g.id(s), banned);
+        if (leg.size() < 2) {
+            std::cerr << "towngen: no route to stop " << s.i << "," << s.j << "\n";
+            std::exit(1);
+        }
+        const Cell a = g.nodes[static_cast<std::size_t>(leg[leg.size() - 2])];
+        r.arrive.push_back({static_cast<double>(s.i - a.i), static_cast<double>(s.j - a.j)});
+        r.nodes.insert(r.nodes.end(), leg.begin() + 1, leg.end());
+        banned = leg[leg.size() - 2];
+        cur = leg.back();
+    }
+    r.length = kCell * static_cast<double>(r.nodes.size() - 1);
+    return r;
+}
+
+// ---- Pieces of the town ----------------------------------------------------------
+
+const double kRoadY = 0.02;
+
+J person(const std::string& name, double x, double z, double yaw, int look) {
+    static const double shirts[6][3] = {{0.8, 0.2, 0.2}, {0.2, 0.4, 0.8}, {0.2, 0.65, 0.3},
+                                        {0.9, 0.7, 0.2}, {0.6, 0.3, 0.7}, {0.95, 0.95, 0.95}};
+    const auto& s = shirts[look % 6];
+    J o = obj(name);
+    pos(o, x, 0, z);
+    o["rotation"] = vec(0, yaw, 0);
+    add_child(o, mesh("Legs", "capsule", rgb(0.15, 0.17, 0.25), 0, 0.45, 0, 0.32, 0.45, 0.22));
+    add_child(o, mesh("Body", "capsule", rgb(s[0], s[1], s[2]), 0, 1.15, 0, 0.42, 0.4, 0.26));
+    add_child(o, mesh("Head", "sphere", rgb(0.93, 0.76, 0.62), 0, 1.65, 0, 0.24, 0.26, 0.24));
+    return o;
+}
+
+J shelter(const std::string& name, double x, double z, double yaw) {
+    J o = obj(name);
+    pos(o, x, 0, z);
+    o["rotation"] = vec(0, yaw, 0);
+    add_child(o, mesh("Roof", "box", rgb(0.2, 0.45, 0.7), 0, 2.6, 0, 4.2, 0.12, 1.8));
+    add_child(o, mesh("Back", "box", rgb(0.7, 0.85, 0.9), 0, 1.4, 0.8, 4.0, 2.3, 0.06));
+    add_child(o, mesh("PostL", "cylinder", rgb(0.3, 0.3, 0.32), -2.0, 1.3, 0.8, 0.08, 1.3, 0.08));
+    add_child(o, mesh("PostR", "cylinder", rgb(0.3, 0.3, 0.32), 2.0, 1.3, 0.8, 0.08, 1.3, 0.08));
+    add_child(o, model("Bench", "bench", 0, 0, 0.4, 180));
+    add_child(o, mesh("SignPole", "cylinder", rgb(0.3, 0.3, 0.32), 2.6, 1.3, -0.6, 0.06, 1.3, 0.06));
+    add_child(o, mesh("Sign", "box", rgb(0.1, 0.6, 0.25), 2.6, 2.6, -0.6, 0.6, 0.6, 0.06, "", 0.4));
+    return o;
+}
+
+// The town: ground, edge walls, roads, crossings, pavements, buildings, trees, stop shelters.
+J town(const std::vector<P>& stop_spots, const std::vector<double>& stop_yaws) {
+    J t = obj("Town");
+    J ground = obj("Ground");
+    add_comp(ground, box_collider(2 * kGround, 1, 2 * kGround, -0.5));
+    add_child(ground, mesh("Grass", "plane", rgb(0.36, 0.55, 0.28), 0, 0, 0, 2 * kGround, 1, 2 * kGround, "grass"));
+    add_child(t, ground);
+
+    J walls = obj("EdgeWalls");
+    const double len = 2 * kWall + 2;
+    struct W {
+        const char* n;
+        double x, z, sx, sz;
+    } ws[] = {{"North", 0, kWall, len, 2},
+              {"South", 0, -kWall, len, 2},
+              {"East", kWall, 0, 2, len},
+              {"West", -kWall, 0, 2, len}};
+    for (const W& w : ws) {
+        J o = obj(w.n);
+        pos(o, w.x, 0, w.z);
+        add_comp(o, box_collider(w.sx, 4, w.sz, 2));
+        add_child(o, mesh("Hedge", "box", rgb(0.2, 0.42, 0.2), 0, 1, 0, w.sx, 2, w.sz));
+        add_child(walls, o);
+    }
+    add_child(t, walls);
+
+    J roads = obj("Roads");
+    const double span = kCell * kCells + kRoadWidth;
+    for (int k = 0; k <= kCells / kBlockCells; ++k) {
+        const double c = wx(k * kBlockCells);
+        J ns = mesh("RoadX" + std::to_string(k), "plane", rgb(0.25, 0.25, 0.27), c, kRoadY, 0, kRoadWidth, 1, span,
+                    "road_markings", 0, false);
+        ns["components"][0]["fields"]["texture_tiling"] = r3(span / 12.0);
+        add_child(roads, ns);
+        J ew = mesh("RoadZ" + std::to_string(k), "plane", rgb(0.25, 0.25, 0.27), 0, kRoadY + 0.002, c, kRoadWidth, 1,
+                    span, "road_markings", 0, false);
+        ew["rotation"] = vec(0, 90, 0);
+        ew["components"][0]["fields"]["texture_tiling"] = r3(span / 12.0);
+        add_child(roads, ew);
+    }
+    for (int a = 0; a <= kCells; a += kBlockCells)
+        for (int b = 0; b <= kCells; b += kBlockCells) {
+            const std::string n = "Crossing_" + std::to_string(a / kBlockCells) + "_" + std::to_string(b / kBlockCells);
+            add_child(roads, mesh(n, "plane", rgb(0.25, 0.25, 0.27), wx(a), kRoadY + 0.004, wx(b), kRoadWidth, 1,
+                                  kRoadWidth, "road", 0, false));
+            // Zebra crossings on the four arms.
+            const double off = kRoadWidth / 2 + 2;
+            int z = 0;
+            for (const auto& [dx, dz] : {std::pair{off, 0.0}, {-off, 0.0}, {0.0, off}, {0.0, -off}}) {
+                J zc =
+                    mesh(n + "_Zebra" + std::to_string(z++), "plane", rgb(0.9, 0.9, 0.9), wx(a) + dx, kRoadY + 0.006,
+                         wx(b) + dz, dx != 0.0 ? 3 : kRoadWidth, 1, dx != 0.0 ? kRoadWidth : 3, "crosswalk", 0, false);
+                add_child(roads, zc);
+            }
+        }
+    add_child(t, roads);
+
+    Rng rng{12345u};
+    J blocks = obj("Blocks");
+    const double inner = kCell * kBlockCells - kRoadWidth;  // pavement block side
+    for (int bi = 0; bi < kCells / kBlockCells; ++bi)
+        for (int bj = 0; bj < kCells / kBlockCells; ++bj) {
+            const double cx = wx(bi * kBlockCells) + kCell * kBlockCells / 2;
+            const double cz = wx(bj * kBlockCells) + kCell * kBlockCells / 2;
+            J b = obj("Block_" + std::to_string(bi) + "_" + std::to_string(bj));
+            pos(b, cx, 0, cz);
+            add_child(b, mesh("Pavement", "box", rgb(0.68, 0.68, 0.66), 0, 0.06, 0, inner, 0.12, inner, "concrete"));
+            add_child(b, mesh("Lawn", "plane", rgb(0.34, 0.58, 0.3), 0, 0.125, 0, inner - 14, 1, inner - 14, "grass"));
+            const bool park = (bi == 1 && bj == 2);
+            int n = 0;
+            for (const auto& [sx, sz] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {-1.0, 1.0}, {1.0, 1.0}}) {
+                if (park) break;
+                const double w = rng.range(22, 34), d = rng.range(22, 34), h = rng.range(9, 42);
+                const double bx = sx * 26, bz = sz * 26;
+                J house = obj("Building" + std::to_string(n++));
+                pos(house, bx, 0, bz);
+                add_comp(house, box_collider(w, h, d, h / 2));
+                const double hue = rng.next();
+                add_child(house, mesh("Walls", "box", rgb(0.6 + 0.3 * hue, 0.55 + 0.2 * rng.next(), 0.5), 0, h / 2, 0,
+                                      w, h, d, rng.next() < 0.5 ? "brick" : "windows"));
+                add_child(house, mesh("Roof", "box", rgb(0.35, 0.3, 0.3), 0, h + 0.3, 0, w + 0.6, 0.6, d + 0.6));
+                add_child(b, house);
+            }
+            if (park) {
+                add_child(b, mesh("Pond", "cylinder", rgb(0.25, 0.45, 0.7), 0, 0.14, 0, 30, 0.02, 30, "", 0.1));
+                for (int k = 0; k < 12; ++k) {
+                    const double a = k * M_PI / 6;
+                    add_child(b,
+                              model("ParkTree" + std::to_string(k), "tree", 28 * std::cos(a), 0.12, 28 * std::sin(a)));
+                }
+                add_child(b, model("Bench0", "bench", 0, 0.12, -20));
+                add_child(b, model("Bench1", "bench", 0, 0.12, 20, 180));
+            }
+            add_child(blocks, b);
+        }
+    add_child(t, blocks);
+
+    // Trees and lamps along the pavements, kept clear of the stops.
+    J trees = obj("Trees");
+    int tn = 0;
+    auto near_stop = [&](double x, double z) {
+        for (const P& s : stop_spots)
+            if (std::abs(s.x - x) < 16 && std::abs(s.z - z) < 16) return true;
+        return false;
+    };
+    for (int k = 0; k <= kCells / kBlockCells; ++k) {
+        const double line = wx(k * kBlockCells);
+        for (double along = kOrigin + 15; along < -kOrigin - 10; along += 30) {
+            if (std::fmod(along - kOrigin + 1e-6, kCell * kBlockCells) < 14) continue;
+            for (const double side : {-1.0, 1.0}) {
+                const double off = line + side * (kRoadWidth / 2 + 4);
+                const bool lamp = (tn % 3) == 2;
+                const std::string kind = lamp ? "lamp_post" : "tree";
+                if (!near_stop(off, along))
+                    add_child(trees, model((lamp ? "Lamp" : "Tree") + std::to_string(tn), kind, off, 0.12, along));
+                if (!near_stop(along, off))
+                    add_child(trees, model((lamp ? "LampB" : "TreeB") + std::to_string(tn), kind, along, 0.12, off));
+                ++tn;
+            }
+        }
+    }
+    add_child(t, trees);
+
+    J stops = obj("BusStops");
+    for (std::size_t s = 0; s < stop_spots.size(); ++s)
+        add_child(stops, shelter("Shelter" + std::to_string(s), stop_spots[s].x, stop_spots[s].z, stop_yaws[s]));
+    add_child(t, stops);
+
+    // Pavement clutter some levels clear away.
+    J props = obj("Props");
+    for (const auto& [n, x, z] : {std::tuple{"Level4Hide", -174.0, -128.0},
+                                  {"Level6Hide", 128.0, 52.0},
+                                  std::tuple{"Level10Hide", -128.0, 112.0}}) {
+        J o = obj(n);
+        pos(o, x, 0.12, z);
+        add_child(o, model("Cone0", "traffic_cone", 0, 0, 0));
+        add_child(o, model("Cone1", "traffic_cone", 1.2, 0, 0));
+        add_child(o, model("Cone2", "traffic_cone", 2.4, 0, 0));
+        add_child(props, o);
+    }
+    add_child(t, props);
+    return t;
+}
+
+// ---- The buses -----------------------------------------------------------------
+
+J bus(int n, const std::vector<std::string>& level_paths) {
+    static const double paint[3][3] = {{0.95, 0.75, 0.1}, {0.85, 0.2, 0.18}, {0.2, 0.5, 0.85}};
+    const auto& c = paint[n];
+    const std::string path = "Buses/Bus" + std::to_string(n);
+    J b = obj("Bus" + std::to_string(n));
+    b["tag"] = "Player";
+    b["active"] = false;
+    add_comp(b, comp("RigidBody", {{"mass", 12000}}));
+    add_comp(b, comp("BusVehicle"));
+    J levels = J::array(), records = J::array();
+    for (const std::string& p : level_paths) {
+        levels.push_back(p);
+        records.push_back(p + "#levels");
+    }
+    J persons = J::array();
+    for (int k = 0; k < 5; ++k) persons.push_back("TownPassenger" + std::to_string(k));
+    add_comp(b, comp("pickAndDropMainScript",
+                     {{"totalLevels", levels},
+                      {"levelSettings", records},
+                      {"passengerAiPoints", J::array({path + "/DoorStep", path + "/BusEnterPoint"})},
+                      {"dropOffPersons", persons},
+                      {"busDropOffPoint", path + "/DoorStep"},
+                      {"mainCamera", "MainCamera"},
+                      {"sideCamera", path + "/SideCamera"},
+                      {"gamePlayPickDrop", "GameManager#GamePlayPickDrop"}}));
+    J body = obj("Body");
+    body["tag"] = "Player";
+    add_comp(body, box_collider(2.5, 2.8, 12, 1.75));
+    add_child(body, mesh("Shell", "box", rgb(c[0], c[1], c[2]), 0, 1.75, 0, 2.5, 2.5, 11));
+    add_child(body, mesh("Skirt", "box", rgb(0.18, 0.18, 0.2), 0, 0.72, 0, 2.42, 0.5, 10.6));
+    add_child(body, mesh("Stripe", "box", rgb(0.96, 0.96, 0.96), 0, 1.35, 0, 2.54, 0.22, 10.9));
+    add_child(body, mesh("Windows", "box", rgb(0.16, 0.22, 0.3), 0, 2.3, -0.4, 2.54, 0.95, 9.2));
+    add_child(body, mesh("Windshield", "box", rgb(0.16, 0.22, 0.3), 0, 2.05, 5.47, 2.3, 1.45, 0.1));
+    add_child(body, mesh("Door", "box", rgb(0.3, 0.35, 0.4), 1.26, 1.5, 3.6, 0.04, 2.2, 1.2));
+    add_child(body, mesh("Roof", "box", rgb(0.92, 0.92, 0.92), 0, 3.07, 0, 2.36, 0.16, 10.4));
+    add_child(body, mesh("Sign", "box", rgb(1, 0.62, 0.1), 0, 2.93, 5.48, 1.6, 0.24, 0.06, "", 0.8));
+    add_child(body, mesh("HeadlightL", "box", rgb(1, 1, 0.9), -0.85, 0.95, 5.5, 0.42, 0.22, 0.06, "", 1));
+    add_child(body, mesh("HeadlightR", "box", rgb(1, 1, 0.9), 0.85, 0.95, 5.5, 0.42, 0.22, 0.06, "", 1));
+    for (const auto& [wn, x, z] : {std::tuple{"WheelFL", -1.2, 3.6},
+                                   {"WheelFR", 1.2, 3.6},
+                                   {"WheelRL", -1.2, -3.4},
+                                   std::tuple{"WheelRR", 1.2, -3.4}}) {
+        J w = mesh(wn, "cylinder", rgb(0.1, 0.1, 0.11), x, 0.55, z, 1.1, 0.4, 1.1);
+        w["rotation"] = vec(0, 0, 90);
+        add_child(body, w);
+    }
+    add_child(b, body);
+    J enter = obj("BusEnterPoint");
+    enter["tag"] = "BusEnterPoint";
+    pos(enter, 1.0, 0, 3.6);
+    add_child(b, enter);
+    J step = obj("DoorStep");
+    pos(step, 2.2, 0, 3.6);
+    add_child(b, step);
+    J back = obj("BackCamObj");
+    pos(back, 0, 4.5, -15);
+    add_child(b, back);
+    J side = obj("SideCamera");
+    side["active"] = false;
+    pos(side, 9, 3.2, 9);
+    side["rotation"] = vec(12, -128, 0);
+    add_comp(side, comp("Camera", {{"field_of_view", 55}, {"depth", 1}}));
+    add_child(b, side);
+    return b;
+}
+
+// ---- The levels ------------------------------------------------------------------
+
+struct LevelOut {
+    J object;
+    std::vector<P> stop_spots;
+    std::vector<double> stop_yaws;
+    int fails = 0;
+};
+
+J stop_volume(const std::string& name, const std::string& tag, P p, Dir along, bool active, J marking_color) {
+    J s = obj(name);
+    s["tag"] = tag;
+    if (!active) s["active"] = false;
+    pos(s, p.x, 0, p.z);
+    s["rotation"] = vec(0, yaw_of(along), 0);
+    add_comp(s, box_collider(kRoadWidth, 4, 10, 2, true));
+    add_child(s, mesh("Marking", "plane", std::move(marking_color), 0, 0.05, 0, kRoadWidth - 1, 1, 10, "parking_bay",
+                      0.5, false));
+    J marker = obj("MapMarker");
+    add_comp(marker,
+             comp("MinimapMarker", {{"color", tag == "PickupPoint" ? rgb(0.2, 0.9, 0.3) : rgb(0.95, 0.3, 0.2)}}));
+    add_child(s, marker);
+    return s;
+}
+
+J beacon(const std::string& name, P p, bool active, J color) {
+    J o = obj(name);
+    if (!active) o["active"] = false;
+    pos(o, p.x, 0, p.z);
+    add_child(o, mesh("Beam", "cylinder", color, 0, 15, 0, 1.2, 15, 1.2, "", 0.9, false));
+    add_child(o, mesh("Arrow", "cone", color, 0, 7, 0, 2.5, 2.5, 2.5, "", 0.9, false));
+    o["children"][1]["rotation"] = vec(180, 0, 0);
+    add_comp(o, comp("MinimapMarker", {{"icon", "marker"}, {"color", color}}));
+    return o;
+}
+
+LevelOut level(const Graph& g, int n, const LevelSpec& l, const Route& r) {
+    LevelOut out;
+    char name[16];
+    std::snprintf(name, sizeof name, "Level%02d", n);
+    const std::string path = std::string("Levels/") + name;
+    J lv = obj(name);
+    lv["active"] = false;
+    J start = obj("StartPoint");
+    start["tag"] = "startPoint";
+    const P sp = at(l.start);
+    pos(start, sp.x, 0.3, sp.z);
+    start["rotation"] = vec(0, l.yaw, 0);
+    add_child(lv, start);
+
+    std::vector<Cell> stops = l.picks;
+    stops.push_back(l.drop);
+    const bool own = l.stop_components();
+    J persons = J::array();
+    int look = n;
+    // Waiting passengers first, in boarding order, so the stops find them in that order.
+    for (std::size_t s = 0; s < l.picks.size(); ++s) {
+        const P p = at(stops[s]);
+        const Dir f = r.arrive[s];
+        const Dir right{f.z, -f.x};
+        for (int k = 0; k < 2; ++k) {
+            const std::string pn = "Passenger" + std::to_string(s * 2 + static_cast<std::size_t>(k) + 1);
+            const double along = -3.0 - 1.4 * k;
+            J ps = person(pn, p.x + right.x * 8.5 + f.x * along, p.z + right.z * 8.5 + f.z * along,
+                          yaw_of({-right.x, -right.z}), look++);
+            ps["tag"] = "Passenger";
+            add_comp(ps, box_collider(0.6, 1.8, 0.6, 0.9, true));
+            add_comp(ps, comp_off("PickUpPassenger", {{"movementSpeed", 3}, {"man", path + "/" + pn}}));
+            // The stop components count passengers at a fixed door volume, which only
+            // notices a walker that has a body of its own.
+            if (own)
+                add_comp(ps, comp("RigidBody", {{"mass", 1},
+                                                {"use_gravity", false},
+                                                {"freeze_position_x", true},
+                                                {"freeze_position_y", true},
+                                                {"freeze_position_z", true},
+                                                {"freeze_rotation_x", true},
+                                                {"freeze_rotation_y", true},
+                                                {"freeze_rotation_z", true}}));
+            persons.push_back(path + "/" + pn);
+            add_child(lv, ps);
+        }
+    }
+    for (std::size_t s = 0; s < stops.size(); ++s) {
+        const P p = at(stops[s]);
+        const Dir f = r.arrive[s];
+        const Dir right{f.z, -f.x};
+        if (own && s + 1 == stops.size()) {
+            // The hand-over at the drop-off is watched from the pavement across the road.
+            J cam = obj("PickDropCamera");
+            cam["tag"] = "PickDropCamera";
+            pos(cam, p.x - right.x * 12 - f.x * 10, 5, p.z - right.z * 12 - f.z * 10);
+            cam["rotation"] = vec(15, yaw_of({right.x * 12 + f.x * 10, right.z * 12 + f.z * 10}), 0);
+            add_comp(cam, comp_off("Camera", {{"field_of_view", 55}, {"depth", 2}}));
+            add_child(lv, cam);
+            J group = obj("DropGroup");
+            group["active"] = false;
+            pos(group, p.x + right.x * 9, 0, p.z + right.z * 9);
+            add_comp(group,
+                     comp("LevelDropPassenger", {{"passenger1", "TownPassenger0"}, {"passenger2", "TownPassenger1"}}));
+            add_child(lv, group);
+        }
+        out.stop_spots.push_back({p.x + right.x * 11, p.z + right.z * 11});
+        out.stop_yaws.push_back(yaw_of({-right.x, -right.z}) + 180);
+        const bool drop = s + 1 == stops.size();
+        const std::string sn = drop ? "DropStop" : (s == 0 ? "PickStop" : "PickStop2");
+        J stop = stop_volume(sn, drop ? "DropPoint" : "PickupPoint", p, f, !drop,
+                             drop ? rgb(0.95, 0.35, 0.2) : rgb(0.2, 0.9, 0.3));
+        if (own && !drop) {
+            J waiting = J::array();
+            for (std::size_t k = 0; k < persons.size(); ++k) waiting.push_back(persons[k]);
+            add_comp(stop, comp("PickUpPoint", {{"vdxCanvas", "Canvas/Controls"},
+                                                {"dropPoint", path + "/DropStop"},
+                                                {"ParkingPoints", path + "/" + sn + "/Marking"},
+                                                {"mainCamera", "MainCamera"},
+                                                {"pickUpPointNavigation", path + "/PickUpNavigation"},
+                                                {"dropPointNavigation", path + "/DropOffNavigation"},
+                                                {"PickupPassengers", waiting}}));
+            // Where the waiting passengers board: by the door of a bus held in the stop.
+            J entry = obj("BusEntry");
+            entry["tag"] = "BusEnterPoint";
+            pos(entry, p.x + right.x * 2.4 + f.x * 2, 0, p.z + right.z * 2.4 + f.z * 2);
+            add_comp(entry, box_collider(1.2, 2, 1.2, 1, true));
+            add_comp(entry, comp("BusEntryPoint"));
+            add_child(lv, entry);
+        }
+        if (own && drop)
+            add_comp(stop, comp("DropPoint", {{"Canvas", "Canvas/Controls"},
+                                              {"finishPoint", path + "/FinishPoint"},
+                                              {"ParkingPoints", path + "/DropStop/Marking"},
+                                              {"MainCamera", "MainCamera"},
+                                              {"dropPointNavigation", path + "/DropOffNavigation"},
+                                              {"finishPointNavigation", path + "/FinishPointNavigation"},
+                                              {"fillingSpeed", 0.2}}));
+        add_child(lv, stop);
+        if (drop) {
+            J st = obj("DropStation");
+            pos(st, p.x + right.x * 14 + f.x * 6, 0, p.z + right.z * 14 + f.z * 6);
+            add_child(lv, st);
+        }
+    }
+    add_child(lv, beacon("PickUpNavigation", at(stops.front()), true, rgb(0.2, 0.95, 0.35)));
+    add_child(lv, beacon("DropOffNavigation", at(l.drop), false, rgb(0.95, 0.35, 0.2)));
+    add_child(lv, beacon("FinishPointNavigation", at(own ? l.finish : l.drop), false, rgb(0.3, 0.6, 1.0)));
+    if (own) {
+        const P fp = at(l.finish);
+        J finish = obj("FinishPoint");
+        finish["active"] = false;
+        pos(finish, fp.x, 0, fp.z);
+        finish["rotation"] = vec(0, yaw_of(r.arrive.back()), 0);
+        add_comp(finish, box_collider(kRoadWidth, 4, 10, 2, true));
+        add_comp(finish, comp("FinishPointPickDropScript",
+                              {{"counterDisplayManager", "Canvas/Hud/Timer"},
+                               {"NextBtnForLevelCompletePanel", "Canvas/LevelCompletePanel/NextBtn"}}));
+        add_child(finish, mesh("Marking", "plane", rgb(0.3, 0.6, 1.0), 0, 0.05, 0, kRoadWidth - 1, 1, 10, "checker",
+                               0.5, false));
+        add_child(lv, finish);
+        add_comp(lv, comp("SingleLevelFunctionality", {{"dropPoint", path + "/DropStop"},
+                                                       {"pickUpPoint", path + "/PickStop"},
+                                                       {"finishPoint", path + "/FinishPoint"}}));
+    }
+
+    // Road works on straight stretches well away from crossings and stops:
+    // the careful driver keeps to the middle of the road and passes them.
+    if (own) stops.push_back(l.finish);
+    int fails = 0;
+    const int wanted = 2 + n / 5;
+    std::size_t next_free = 0;
+    for (std::size_t k = 1; k + 1 < r.nodes.size() && fails < wanted; ++k) {
+        const Cell a = g.nodes[static_cast<std::size_t>(r.nodes[k])];
+        const Cell b = g.nodes[static_cast<std::size_t>(r.nodes[k + 1])];
+        const bool along_x = a.j == b.j;
+        const int pa = along_x ? a.i : a.j, pb = along_x ? b.i : b.j;
+        const int lo = std::min(pa, pb) % kBlockCells;
+        if ((lo != 2 && lo != 3) || k < next_free) continue;
+        bool clear = true;
+        for (const Cell s : stops)
+            if (std::abs(s.i - a.i) + std::abs(s.j - a.j) < 2) clear = false;
+        if (!clear) continue;
+        const P pa_ = at(a), pb_ = at(b);
+        const double side = (fails % 2 == 0) ? 1.0 : -1.0;
+        const double mx = (pa_.x + pb_.x) / 2 + (along_x ? 0 : side * 5.4);
+        const double mz = (pa_.z + pb_.z) / 2 + (along_x ? side * 5.4 : 0);
+        J f = obj("FailPoint" + std::to_string(fails + 1));
+        f["tag"] = "FailPoint";
+        pos(f, mx, 0, mz);
+        f["rotation"] = vec(0, along_x ? 90 : 0, 0);
+        add_comp(f, box_collider(0.8, 1.2, 6, 0.6));
+        add_child(f, mesh("Barrier", "box", rgb(0.95, 0.45, 0.1), 0, 0.6, 0, 0.6, 0.9, 6, "checker", 0.2));
+        add_child(f, model("Cone", "traffic_cone", 0, 0, -3.6));
+        add_child(lv, f);
+        ++fails;
+        next_free = k + 3;
+    }
+    add_comp(lv, comp("levels", {{"pickUpPersons", persons},
+                                 {"pickUpPoint", path + "/PickStop"},
+                                 {"dropOffPoint", path + "/DropStop"},
+                                 {"dropStationPoint", path + "/DropStation"},
+                                 {"pickUpNavigation", path + "/PickUpNavigation"},
+                                 {"dropOffNavigation", path + "/DropOffNavigation"},
+                                 {"finishPointNavigation", path + "/FinishPointNavigation"}}));
+    out.fails = fails;
+    out.object = std::move(lv);
+    return out;
+}
+
+// The road graph the autopilot plans on.
+J road_graph(const Graph& g) {
+    J o = obj("RoadGraph");
+    J points = J::array(), from = J::array(), to = J::array();
+    for (const Cell c : g.nodes) points.push_back(vec(at(c).x, 0, at(c).z));
+    for (int f : g.from) from.push_back(f);
+    for (int t : g.to) to.push_back(t);
+    add_comp(o, comp("Autopilot", {{"points", points}, {"link_from", from}, {"link_to", to}}));
+    return o;
+}
+
+// ---- The in-level screen ----------------------------------------------------------------
+
+// Positions here count upwards from the bottom; the screen counts y downwards.
+J layout(double ax, double ay, double x, double y, double w, double h) {
+    ay = 1.0 - ay;
+    y = -y;
+    J f = J::object();
+    f["anchor_min"] = J::array({r3(ax), r3(ay)});
+    f["anchor_max"] = J::array({r3(ax), r3(ay)});
+    f["anchored_position"] = J::array({r3(x), r3(y)});
+    f["size"] = J::array({w, h});
+    f["pivot"] = J::array({0.5, 0.5});
+    return comp("UIRectLayout", f);
+}
+
+J ui(const std::string& name, double ax, double ay, double x, double y, double w, double h) {
+    J o = obj(name);
+    add_comp(o, layout(ax, ay, x, y, w, h));
+    return o;
+}
+
+J text(const std::string& name, const std::string& s, int size, double ax, double ay, double x, double y, double w,
+       double h) {
+    J o = ui(name, ax, ay, x, y, w, h);
+    add_comp(o, comp("UIText", {{"text", s}, {"font_size", size}}));
+    return o;
+}
+
+J panel(const std::string& name, double w, double h) {
+    J o = ui(name, 0.5, 0.5, 0, 0, w, h);
+    o["active"] = false;
+    add_comp(o, comp("UIImage", {{"color", rgb(0.08, 0.1, 0.16)}, {"alpha", 0.92}, {"picture", "rounded_rect"}}));
+    return o;
+}
+
+J button(const std::string& name, const std::string& label, const std::string& method, double x, double y,
+         double w = 220, double h = 60, const std::string& target = "GameManager#GamePlayPickDrop") {
+    J o = ui(name, 0.5, 0.5, x, y, w, h);
+    add_comp(o, comp("UIImage", {{"color", rgb(0.96, 0.56, 0.12)}, {"alpha", 0.95}, {"picture", "rounded_rect"}}));
+    add_comp(o, comp("UIButton", {{"on_click", J::array({{{"target", target}, {"method", method}}})}}));
+    add_comp(o, comp("UIText", {{"text", label}, {"font_size", 26}}));
+    return o;
+}
+
+J pad(const std::string& name, const std::string& picture, double ax, double ay, double x, double y, double w,
+      double h) {
+    J o = ui(name, ax, ay, x, y, w, h);
+    add_comp(o, comp("UIImage", {{"picture", picture}, {"alpha", 0.85}}));
+    add_comp(o, comp("OnScreenButton"));
+    return o;
+}
+
+J canvas() {
+    J c = obj("Canvas");
+    add_comp(c, comp("UICanvas", {{"reference_width", 960}, {"reference_height", 720}}));
+
+    J hud = obj("Hud");
+    J timer = ui("Timer", 0.5, 1, 0, -40, 200, 56);
+    add_comp(timer, comp("UIImage", {{"color", rgb(0.08, 0.1, 0.16)}, {"alpha", 0.8}, {"picture", "rounded_rect"}}));
+    add_comp(timer, comp("CounterDisplayManagerPickDrop", {{"CrntTimeText", "Canvas/Hud/Timer/TimeText"}}));
+    add_child(timer, text("TimeText", "10:00", 32, 0.5, 0.5, 0, 0, 200, 56));
+    add_child(hud, timer);
+    J coins = ui("CoinImg", 0.5, 1, 0, -40, 200, 56);
+    coins["active"] = false;
+    add_comp(coins, comp("UIImage", {{"picture", "coin"}}));
+    add_child(coins, text("CoinsText", "0", 28, 0.5, 0.5, 60, 0, 120, 56));
+    add_child(hud, coins);
+    J pause = button("PauseBtn", "II", "OnClickPauseBtn", 0, 0, 70, 70);
+    pause["components"][0] = layout(0, 1, 55, -55, 70, 70);
+    add_child(hud, pause);
+    J cam = button("CameraBtn", "CAM", "ChangeCam", 0, 0, 90, 70, "MainCamera#CameraRotator");
+    cam["components"][0] = layout(1, 1, -65, -55, 90, 70);
+    add_child(hud, cam);
+    add_child(c, hud);
+
+    J controls = obj("Controls");
+    add_comp(controls, comp("VehicleControls", {{"wheel", "Canvas/Controls/WheelGroup/Wheel"},
+                                                {"steer_left", "Canvas/Controls/ButtonsGroup/LeftBtn"},
+                                                {"steer_right", "Canvas/Controls/ButtonsGroup/RightBtn"},
+                                                {"accelerate", "Canvas/Controls/Accelerate"},
+                                                {"brake", "Canvas/Controls/Brake"},
+                                                {"handbrake", "Canvas/Controls/Handbrake"},
+                                                {"buttons_group", "Canvas/Controls/ButtonsGroup"},
+                                                {"tilt_group", "Canvas/Controls/TiltGroup"},
+                                                {"wheel_group", "Canvas/Controls/WheelGroup"}}));
+    J wheel_group = obj("WheelGroup");
+    J wheel = ui("Wheel", 0, 0, 150, 150, 220, 220);
+    add_comp(wheel, comp("UIImage", {{"picture", "steering_wheel"}, {"alpha", 0.9}}));
+    add_comp(wheel, comp("OnScreenSteeringWheel"));
+    add_child(wheel_group, wheel);
+    add_child(controls, wheel_group);
+    J buttons_group = obj("ButtonsGroup");
+    add_child(buttons_group, pad("LeftBtn", "circle", 0, 0, 90, 100, 120, 120));
+    add_child(buttons_group, pad("RightBtn", "circle", 0, 0, 230, 100, 120, 120));
+    add_child(controls, buttons_group);
+    J tilt_group = obj("TiltGroup");
+    add_child(tilt_group, text("TiltHint", "Tilt to steer", 22, 0, 0, 150, 60, 240, 40));
+    add_child(controls, tilt_group);
+    add_child(controls, pad("Accelerate", "pedal", 1, 0, -90, 120, 110, 170));
+    add_child(controls, pad("Brake", "pedal", 1, 0, -220, 100, 110, 140));
+    add_child(controls, pad("Handbrake", "circle", 1, 0, -150, 260, 90, 90));
+    add_child(c, controls);
+
+    J pausep = panel("PausePanel", 460, 470);
+    add_child(pausep, text("Title", "PAUSED", 40, 0.5, 0.5, 0, 180, 400, 60));
+    add_child(pausep, button("ResumeBtn", "RESUME", "OnClickResumeBtn", 0, 90));
+    add_child(pausep, button("RestartBtn", "RESTART", "OnClickRestartBtn", 0, 15));
+    add_child(pausep, button("SettingsBtn", "SETTINGS", "OnClickSettingsPanelBtn", 0, -60));
+    add_child(pausep, button("HomeBtn", "HOME", "OnClickHomeBtn", 0, -135));
+    add_child(c, pausep);
+
+    J fail = panel("LevelFailPanel", 520, 470);
+    add_child(fail, text("Title", "LEVEL FAILED", 40, 0.5, 0.5, 0, 180, 480, 60));
+    add_child(fail, text("EarnedLabel", "Earned", 24, 0.5, 0.5, -100, 110, 200, 40));
+    add_child(fail, text("EarnedText", "0", 28, 0.5, 0.5, 100, 110, 200, 40));
+    add_child(fail, text("BalanceLabel", "Balance", 24, 0.5, 0.5, -100, 60, 200, 40));
+    add_child(fail, text("BalanceText", "0", 28, 0.5, 0.5, 100, 60, 200, 40));
+    add_child(fail, text("TimeText", "00:00", 28, 0.5, 0.5, 0, 10, 300, 40));
+    add_child(fail, button("RestartBtn", "RESTART", "OnClickRestartBtn", 0, -70));
+    add_child(fail, button("HomeBtn", "HOME", "OnClickHomeBtn", 0, -145));
+    add_child(c, fail);
+
+    J done = panel("LevelCompletePanel", 520, 540);
+    add_child(done, text("Title", "LEVEL COMPLETE", 40, 0.5, 0.5, 0, 215, 480, 60));
+    add_child(done, text("EarnedLabel", "Earned", 24, 0.5, 0.5, -100, 145, 200, 40));
+    add_child(done, text("EarnedText", "0", 28, 0.5, 0.5, 100, 145, 200, 40));
+    add_child(done, text("BalanceLabel", "Balance", 24, 0.5, 0.5, -100, 95, 200, 40));
+    add_child(done, text("BalanceText", "0", 28, 0.5, 0.5, 100, 95, 200, 40));
+    add_child(done, text("TimeText", "00:00", 28, 0.5, 0.5, 0, 45, 300, 40));
+    add_child(done, button("NextBtn", "NEXT LEVEL", "OnClickNextLevelBtn", 0, -25));
+    J newnext = button("NewNextBtn", "ALL DONE - HOME", "NextBtnHome", 0, -25, 300);
+    newnext["active"] = false;
+    add_child(done, newnext);
+    add_child(done, button("RestartBtn", "RESTART", "OnClickRestartBtn", 0, -100));
+    add_child(done, button("HomeBtn", "HOME", "OnClickNextLevelHomeBtn", -120, -180, 200));
+    add_child(done, button("MoreGamesBtn", "MORE GAMES", "OnClickMoreGames", 120, -180, 200));
+    add_child(c, done);
+
+    J settings = panel("SettingsPanel", 560, 520);
+    add_child(settings, text("Title", "SETTINGS", 40, 0.5, 0.5, 0, 200, 480, 60));
+    add_child(settings, text("ControlsLabel", "Controls", 24, 0.5, 0.5, 0, 140, 300, 40));
+    add_child(settings, button("SteeringWheelBtn", "WHEEL", "OnClickStearingWheel", -170, 80, 160));
+    add_child(settings, button("TiltBtn", "TILT", "OnClickAccelometer", 0, 80, 160));
+    add_child(settings, button("ButtonsBtn", "BUTTONS", "OnClickDirectionButtons", 170, 80, 160));
+    add_child(settings, text("MusicLabel", "Music", 24, 0.5, 0.5, 0, 10, 300, 40));
+    add_child(settings, button("MusicOnBtn", "MUSIC ON", "OnClickMusicOn", -110, -50, 200));
+    J off = button("MusicOffBtn", "MUSIC OFF", "OnClickMusicOff", 110, -50, 200);
+    add_child(settings, off);
+    add_child(settings, button("MoreGamesBtn", "MORE GAMES", "OnClickMoreGames", 0, -125));
+    add_child(settings, button("CloseBtn", "CLOSE", "OnClickControlPanelExit", 0, -200));
+    add_child(c, settings);
+    return c;
+}
+
+J game_manager(const std::vector<std::string>& level_paths) {
+    J g = obj("GameManager");
+    J lv = J::array();
+    for (const std::string& p : level_paths) lv.push_back(p);
+    add_comp(g, comp("GamePlayPickDrop", {{"NextBtnForLevelCompletePanel", "Canvas/LevelCompletePanel/NextBtn"},
+                                          {"NewNextBtn", "Canvas/LevelCompletePanel/NewNextBtn"},
+                                          {"levelsPick", "Levels"},
+                                          {"levelFailPanel", "Canvas/LevelFailPanel"},
+                                          {"levelPausePanel", "Canvas/PausePanel"},
+                                          {"levelCompletePanel", "Canvas/LevelCompletePanel"},
+                                          {"settingsPanel", "Canvas/SettingsPanel"},
+                                          {"timer", "Canvas/Hud/Timer"},
+                                          {"soundOnBtn", "Canvas/SettingsPanel/MusicOnBtn"},
+                                          {"soundOffBtn", "Canvas/SettingsPanel/MusicOffBtn"},
+                                          {"timerImg", "Canvas/Hud/Timer"},
+                                          {"coinImg", "Canvas/Hud/CoinImg"},
+                                          {"pauseBtn", "Canvas/Hud/PauseBtn"},
+                                          {"coinsText", "Canvas/Hud/CoinImg/CoinsText"},
+                                          {"VDX_Buttons", "Canvas/Controls"},
+                                          {"buses", J::array({"Buses/Bus0", "Buses/Bus1", "Buses/Bus2"})},
+                                          {"lvls", lv},
+                                          {"rewardedMoneySlot1GameFail", "Canvas/LevelFailPanel/EarnedText"},
+                                          {"rewardedMoneySlot2GameFail", "Canvas/LevelFailPanel/BalanceText"},
+                                          {"rewardedMoneySlot1GameComplete", "Canvas/LevelCompletePanel/EarnedText"},
+                                          {"rewardedMoneySlot2GameComplete", "Canvas/LevelCompletePanel/BalanceText"},
+                                          {"LevelCompleteTimerText", "Canvas/LevelCompletePanel/TimeText"},
+                                          {"LevelFailedTimerText", "Canvas/LevelFailPanel/TimeText"},
+                                          {"level10hide", "Town/Props/Level10Hide"},
+                                          {"level4hide", "Town/Props/Level4Hide"},
+                                          {"level6hide", "Town/Props/Level6Hide"}}));
+    return g;
+}
+
+J cameras() {
+    J list = J::array();
+    J main = obj("MainCamera");
+    pos(main, 0, 10, -30);
+    add_comp(main, comp("Camera", {{"field_of_view", 60}, {"depth", 0}, {"far_clip", 900}}));
+    add_comp(main, comp("CameraRotator", {{"distance", 16},
+                                          {"height", 6.5},
+                                          {"heightDamping", 2},
+                                          {"rotationDamping", 3},
+                                          {"yOffset", 2},
+                                          {"mySteer", "Canvas/Controls/WheelGroup/Wheel"}}));
+    list.push_back(main);
+    J pd = obj("PickDropCamera");
+    pd["tag"] = "PickDropCamera";
+    pd["active"] = false;
+    pos(pd, 0, 12, 0);
+    pd["rotation"] = vec(35, 0, 0);
+    add_comp(pd, comp("Camera", {{"field_of_view", 55}, {"depth", 2}}));
+    list.push_back(pd);
+    return list;
+}
+
+J passenger_template(int k) {
+    J p = person("TownPassenger" + std::to_string(k), 0, 0, 0, k + 2);
+    return p;
+}
+
+// One object a line, children indented under their parent: diffs stay readable.
+void write_object(std::ostream& out, const J& o, int indent) {
+    J head = o;
+    head.erase("children");
+    std::string s = head.dump();
+    out << std::string(static_cast<std::size_t>(indent), ' ');
+    if (!o.contains("children")) {
+        out << s;
+        return;
+    }
+    s.pop_back();
+    out << s << ",\"children\":[\n";
+    const J& ch = o["children"];
+    for (std::size_t i = 0; i < ch.size(); ++i) {
+        write_object(out, ch[i], indent + 1);
+        out << (i + 1 < ch.size() ? ",\n" : "\n");
+    }
+    out << std::string(static_cast<std::size_t>(indent), ' ') << "]}";
+}
+
+bool write_file(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: towngen CONTENT_DIR\n";
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir / "templates", ec);
+    if (ec) {
+        std::cerr << "towngen: cannot create " << (dir / "templates") << ": " << ec.message() << "\n";
+        return 1;
+    }
+
+    const Graph g;
+    std::vector<std::string> paths;
+    std::vector<LevelOut> levels;
+    std::vector<P> spots;
+    std::vector<double> yaws;
+    int n = 0;
+    for (const LevelSpec& l : kLevels) {
+        ++n;
+        for (const Cell c : l.picks)
+            if (!on_road(c) || crossing(c)) {
+                std::cerr << "towngen: level " << n << ": stop " << c.i << "," << c.j << " is not between crossings\n";
+                return 1;
+            }
+        const Route r = plan(g, l);
+        char name[24];
+        std::snprintf(name, sizeof name, "Levels/Level%02d", n);
+        paths.push_back(name);
+        levels.push_back(level(g, n, l, r));
+        for (std::size_t k = 0; k < levels.back().stop_spots.size(); ++k) {
+            const P s = levels.back().stop_spots[k];
+            bool seen = false;
+            for (const P& q : spots)
+                if (std::abs(q.x - s.x) < 4 && std::abs(q.z - s.z) < 4) seen = true;
+            if (!seen) {
+                spots.push_back(s);
+                yaws.push_back(levels.back().stop_yaws[k]);
+            }
+        }
+        std::cout << "level " << n << ": " << l.picks.size() << " pick-up stop(s), route " << r.length << " m, "
+                  << levels.back().fails << " fail objects\n";
+    }
+
+    std::vector<J> top;
+    J sun = obj("Sun");
+    sun["rotation"] = vec(50, 30, 0);
+    add_comp(sun, comp("DirectionalLight", {{"intensity", 1.0}, {"shadow_distance", 120}}));
+    add_comp(sun, comp("SkySettings", {{"fog", true}, {"fog_start", 250}, {"fog_end", 700}}));
+    top.push_back(sun);
+    top.push_back(town(spots, yaws));
+    J lv = obj("Levels");
+    for (LevelOut& l : levels) add_child(lv, std::move(l.object));
+    top.push_back(lv);
+    J buses = obj("Buses");
+    for (int b = 0; b < 3; ++b) add_child(buses, bus(b, paths));
+    top.push_back(buses);
+    top.push_back(game_manager(paths));
+    top.push_back(road_graph(g));
+    J groups = J::array();
+    for (std::size_t k = 0; k < kLevels.size(); ++k)
+        groups.push_back(kLevels[k].stop_components() ? J(paths[k] + "/DropGroup") : J());
+    J alight = obj("DropPassengers");
+    add_comp(alight, comp_off("DropPassengerGenerator", {{"lvlDropPassengers", groups}}));
+    top.push_back(alight);
+    for (J& c : cameras()) top.push_back(c);
+    top.push_back(canvas());
+
+    std::ostringstream scene;
+    scene << "{\"objects\":[\n";
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        write_object(scene, top[i], 1);
+        scene << (i + 1 < top.size() ? ",\n" : "\n");
+    }
+    scene << "]}\n";
+    if (!write_file(dir / "pick_and_drop.json", scene.str())) {
+        std::cerr << "towngen: cannot write " << (dir / "pick_and_drop.json") << "\n";
+        return 1;
+    }
+    for (int k = 0; k < 5; ++k) {
+        std::ostringstream t;
+        write_object(t, passenger_template(k), 0);
+        t << "\n";
+        if (!write_file(dir / "templates" / ("TownPassenger" + std::to_string(k) + ".json"), t.str())) {
+            std::cerr << "towngen: cannot write a template\n";
+            return 1;
+        }
+    }
+    return 0;
+}
