@@ -23,6 +23,9 @@
 #include "engine/ui/Ui.h"
 #include "engine/view/ViewComponents.h"
 #include "game/GameComponents.h"
+#include "game/pickdrop/GamePlayPickDrop.h"
+#include "game/state/SavedKeys.h"
+#include "game/state/SceneTable.h"
 #include "game/pickdrop/Autopilot.h"
 
 namespace app {
@@ -113,7 +116,49 @@ void register_all_components() {
     game::register_components();
 }
 
-int run_app(const Options& options, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The build list and settings of the content folder, into a session.
+bool prepare(Session& session, const std::string& content, std::string& error) {
+    std::vector<engine::SceneEntry> entries;
+    if (!engine::load_build_list(content, entries, error)) return false;
+    session.runtime().set_build_list(std::move(entries), engine::scene_file_source(content));
+    return true;
+}
+
+// No display: the autopilot plays level 1 on a store of its own, so the
+// player's progress is untouched, and prints each stage as it happens.
+int play_demo(const std::string& content, std::ostream& out, std::ostream& err) {
+    Session demo(engine::Store::in_memory());
+    std::string error;
+    if (!prepare(demo, content, error)) {
+        err << "busgame: " << error << std::endl;
+        return 1;
+    }
+    demo.store().set_int(game::keys::level_no, 1);
+    game::Autopilot::set_engaged_by_default(true);
+    game::Autopilot::set_print_stages(true);
+    if (!demo.load_now(game::scenes::pick_and_drop, error)) {
+        err << "busgame: cannot start: " << error << std::endl;
+        return 1;
+    }
+    // Ten minutes of game time at most; the level ends well before.
+    constexpr int kMaxFrames = 60 * 60 * 10;
+    engine::Runtime& runtime = demo.runtime();
+    // A few frames past the end let the autopilot report it.
+    int after_end = 120;
+    for (int frame = 0; frame < kMaxFrames && after_end > 0; ++frame) {
+        runtime.run_frame(1.0 / 60.0);
+        const auto* level = game::GamePlayPickDrop::_instance;
+        if (level && level->gameOver) --after_end;
+    }
+    out << "busgame: demo over" << std::endl;
+    return 0;
+}
+
+}  // namespace
+
+int run_app(const Options& options, std::ostream& out, std::ostream& err, const WindowRunner& windowed) {
     std::string scenario, error;
     if (!options.scenario.empty() && !read_scenario_file(options.scenario, scenario, error)) {
         err << "busgame: " << error << std::endl;
@@ -125,12 +170,10 @@ int run_app(const Options& options, std::ostream& out, std::ostream& err) {
     game::Autopilot::set_print_stages(options.autopilot);
     Session session(engine::Store::open_file(options.save_dir.empty() ? engine::default_save_dir() : options.save_dir));
     const std::string content = find_content_dir(options.argv0.empty() ? nullptr : options.argv0.c_str());
-    std::vector<engine::SceneEntry> entries;
-    if (!engine::load_build_list(content, entries, error)) {
+    if (!prepare(session, content, error)) {
         err << "busgame: " << error << std::endl;
         return 1;
     }
-    session.runtime().set_build_list(std::move(entries), engine::scene_file_source(content));
     // A bad settings file is reported and the built-in values stay.
     engine::Platform::load_settings(content + "/settings.json");
     int start = 0;
@@ -147,7 +190,18 @@ int run_app(const Options& options, std::ostream& out, std::ostream& err) {
         runner.set_dt(options.dt);
         return runner.run(scenario, options.scenario).ok() ? 0 : 1;
     }
-    if (!options.headless) out << "busgame: the windowed mode is not built yet; running headless" << std::endl;
+    if (!options.headless && windowed) {
+        const int code = windowed(session, options);
+        if (code != kNoWindowExit) return code;
+        if (!options.screenshot.empty() || options.bench_frames) return 1;
+        out << "busgame: no display is available; the autopilot plays level 1 headless instead" << std::endl;
+        // Asked for a number of frames: run just those, headless.
+        if (options.frames) {
+            run_loop(session.runtime(), options.dt, options.frames, false);
+            return 0;
+        }
+        return play_demo(content, out, err);
+    }
     run_loop(session.runtime(), options.dt, options.frames, !(options.headless && options.frames));
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The executable after its command line is read: start-up, then a scenario
 // or the headless loop. Returns the exit code.
+#include <functional>
 #include <ostream>
 
 #include "app/Options.h"
@@ -8,7 +9,14 @@
 
 namespace app {
 
-int run_app(const Options& options, std::ostream& out, std::ostream& err);
+// What a windowed run returns when no window can be opened.
+inline constexpr int kNoWindowExit = 3;
+// Runs the game in a window; only the windowed executable links one.
+using WindowRunner = std::function<int(Session& session, const Options& options)>;
+
+// Without --headless and with a window runner, the game opens a window; if
+// there is no display it says so and the autopilot plays level 1 headless.
+int run_app(const Options& options, std::ostream& out, std::ostream& err, const WindowRunner& windowed = {});
 
 // The scenario commands of the executable: the standard ones and those of
 // the modules that add their own.

@@ -29,6 +29,29 @@ bool set_frames(Options& o, const std::string& value, std::string& error) {
     return true;
 }
 
+bool set_window(Options& o, const std::string& value, std::string& error) {
+    const std::size_t x = value.find('x');
+    std::uint64_t w = 0, h = 0;
+    if (x != std::string::npos && parse_count(value.substr(0, x), 16384, w) &&
+        parse_count(value.substr(x + 1), 16384, h) && w >= 160 && h >= 120) {
+        o.window_width = static_cast<int>(w);
+        o.window_height = static_cast<int>(h);
+        return true;
+    }
+    error = "--window: '" + value + "' is not a size like 1280x720 (160x120 to 16384x16384)";
+    return false;
+}
+
+bool set_bench_frames(Options& o, const std::string& value, std::string& error) {
+    std::uint64_t n = 0;
+    if (parse_count(value, 1000000, n) && n > 0) {
+        o.bench_frames = static_cast<int>(n);
+        return true;
+    }
+    error = "--bench-frames: '" + value + "' is not a number of frames from 1 to 1000000";
+    return false;
+}
+
 Setter text(std::string Options::*member, const char* name) {
     return [member, name](Options& o, const std::string& value, std::string& error) {
         if (value.empty()) {
@@ -47,6 +70,9 @@ const std::map<std::string, Setter>& valued_options() {
         {"--save-dir", text(&Options::save_dir, "--save-dir")},
         {"--start-scene", text(&Options::start_scene, "--start-scene")},
         {"--frames", set_frames},
+        {"--screenshot", text(&Options::screenshot, "--screenshot")},
+        {"--window", set_window},
+        {"--bench-frames", set_bench_frames},
     };
     return table;
 }
@@ -58,6 +84,7 @@ const std::map<std::string, bool Options::*>& flags() {
         {"--version", &Options::version},
         {"--headless", &Options::headless},
         {"--autopilot", &Options::autopilot},
+        {"--fullscreen", &Options::fullscreen},
     };
     return table;
 }
@@ -94,6 +121,8 @@ ParsedOptions parse_options(int argc, const char* const* argv) {
         if (!valued->second(o, value, result.error)) return result;
     }
     if (o.frames && !o.scenario.empty()) result.error = "--frames and --scenario cannot be used together";
+    else if (o.headless && (!o.screenshot.empty() || o.bench_frames))
+        result.error = "--screenshot and --bench-frames need a window, not --headless";
     return result;
 }
 
@@ -108,6 +137,10 @@ std::string usage_text() {
            "  --start-scene NAME|INDEX  first scene (default: build index 0)\n"
            "  --frames N           run N frames, then exit\n"
            "  --autopilot          the QA autopilot drives the pick-and-drop levels and prints each stage\n"
+           "  --window WxH         window size (default 1280x720)\n"
+           "  --fullscreen         start in fullscreen (F11 toggles)\n"
+           "  --screenshot FILE    render --frames frames (default 60), write a PNG of the last, exit\n"
+           "  --bench-frames N     render N frames, print the median and 99th-percentile frame time\n"
            "Exit codes: 0 success, 1 a failed scenario or a scene that cannot start, 2 a bad command line\n"
            "or an unreadable scenario file.\n";
 }

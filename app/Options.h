@@ -16,6 +16,12 @@ struct Options {
     std::string save_dir;     // empty: engine::default_save_dir()
     std::string start_scene;  // NAME or INDEX; empty: build index 0
     std::optional<std::uint64_t> frames;
+    // Windowed runs.
+    std::string screenshot;  // write a PNG of the last of `frames` (default 60) frames, then exit
+    int window_width = 1280;
+    int window_height = 720;
+    bool fullscreen = false;
+    int bench_frames = 0;  // render this many frames and print the frame times
     std::string argv0;
 };
 

@@ -140,7 +140,7 @@ struct ExeRun {
 };
 
 // Runs the real executable with its output in files, without a shell.
-ExeRun run_busgame(const TempDir& dir, std::vector<std::string> args) {
+ExeRun run_busgame(const TempDir& dir, std::vector<std::string> args, bool without_display = false) {
     args.insert(args.begin(), BUSGAME_EXE);
     const std::string out_path = (dir / "stdout.txt").string();
     const std::string err_path = (dir / "stderr.txt").string();
@@ -151,6 +151,10 @@ ExeRun run_busgame(const TempDir& dir, std::vector<std::string> args) {
         if (out < 0 || err < 0) _exit(127);
         dup2(out, 1);
         dup2(err, 2);
+        if (without_display) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        }
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -226,9 +230,9 @@ TEST(Executable, HeadlessFramesRunAndExit) {
     EXPECT_THAT(run.err, HasSubstr("(0) started"));
 }
 
-TEST(Executable, WithoutHeadlessSaysTheWindowIsNotBuiltYet) {
+TEST(Executable, WithoutADisplaySaysSoAndRunsHeadless) {
     TempDir dir;
-    const ExeRun run = run_busgame(dir, {"--frames", "2", "--save-dir", (dir / "s").string()});
+    const ExeRun run = run_busgame(dir, {"--frames", "2", "--save-dir", (dir / "s").string()}, true);
     EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.out, "busgame: the windowed mode is not built yet; running headless\n");
+    EXPECT_EQ(run.out, "busgame: no display is available; the autopilot plays level 1 headless instead\n");
 }

@@ -1,0 +1,121 @@
+#include "engine/render/GpuResources.h"
+
+#include <cstddef>
+
+#include "engine/core/Log.h"
+#include "engine/view/MeshShapes.h"
+#include "engine/view/Pictures.h"
+
+namespace engine {
+
+namespace {
+
+constexpr GLuint kFirstInstanceAttribute = 3;
+constexpr GLuint kInstanceAttributes = 6;  // four matrix columns, colour, params
+
+}  // namespace
+
+MeshLibrary::~MeshLibrary() {
+    for (auto& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vertex_buffer);
+        glDeleteBuffers(1, &m.index_buffer);
+    }
+}
+
+void MeshLibrary::upload(GLuint instance_buffer) {
+    instance_buffer_ = instance_buffer;
+    const std::vector<std::string>& names = basic_mesh_names();
+    for (const auto& name : names) add(name, kMeshSegments);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (is_round_mesh(names[i])) {
+            const int far = add(names[i] + "@far", kFarMeshSegments);
+            meshes_[i].far = far;
+            meshes_[static_cast<std::size_t>(far)].far = far;
+        }
+    glBindVertexArray(0);
+}
+
+int MeshLibrary::add(const std::string& name, int segments) {
+    const MeshData data = build_basic_mesh(name.substr(0, name.find('@')), segments);
+    GpuMesh m;
+    m.name = name;
+    m.index_count = static_cast<GLsizei>(data.indices.size());
+    m.radius = data.bounding_radius();
+    m.flat = name == "plane" || name == "quad";
+    m.ground = name == "plane";
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vertex_buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertex_buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glGenBuffers(1, &m.index_buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.index_buffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    for (GLuint a = 0; a < kInstanceAttributes; ++a) {
+        glEnableVertexAttribArray(kFirstInstanceAttribute + a);
+        glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
+    }
+    meshes_.push_back(m);
+    data_.push_back(data);
+    const int index = static_cast<int>(meshes_.size() - 1);
+    bind(index, 0);
+    return index;
+}
+
+int MeshLibrary::find(const std::string& name) const {
+    for (std::size_t i = 0; i < meshes_.size(); ++i)
+        if (meshes_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void MeshLibrary::bind(int index, std::size_t first) const {
+    glBindVertexArray(mesh(index).vao);
+    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    const std::size_t base = first * sizeof(InstanceData);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    for (GLuint a = 0; a < kInstanceAttributes; ++a)
+        glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+}
+
+TextureLibrary::~TextureLibrary() {
+    for (auto& t : textures_) glDeleteTextures(1, &t.second);
+}
+
+GLuint TextureLibrary::get(const std::string& picture) {
+    const std::string key = picture.empty() ? "white" : picture;
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second;
+    PicturePtr pic = find_picture(key);
+    if (!pic) {
+        if (reported_.insert(key).second) Log::warning("RENDER: unknown picture '" + key + "', drawn plain");
+        return white();
+    }
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic->width, pic->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pic->rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    const GLint wrap = pic->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    textures_.emplace(key, tex);
+    return tex;
+}
+
+}  // namespace engine

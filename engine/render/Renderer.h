@@ -1,0 +1,65 @@
+#pragma once
+// The render system: at the render point of every frame it draws the world
+// through the scene's world camera and the UI over it, into the window's
+// framebuffer. Needs a current OpenGL 3.3 (or ES 3.0) context.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/render/WorldRenderer.h"
+
+namespace engine {
+
+// How the world is drawn. Full: instanced meshes, a 2048 shadow map with
+// four filtered lookups, trilinear textures. Light, for software renderers
+// whose every pixel and every instance costs processor time: meshes merged
+// on the processor, a 1024 shadow map with one filtered lookup, the world at
+// half resolution under a full-resolution interface. Automatic picks light
+// on software renderers.
+enum class RenderProfile { automatic, full, light };
+
+class Renderer : public System {
+public:
+    Renderer() = default;
+    ~Renderer() override;
+
+    // False with a reason (shaders, framebuffers) when the context cannot do it.
+    bool init(std::string& error, RenderProfile profile = RenderProfile::automatic);
+    bool light_profile() const { return world_.light(); }
+    // The framebuffer size in pixels.
+    void set_size(int width, int height);
+    // The world's resolution relative to the framebuffer, 0.25 to 1 (the
+    // interface is always drawn at full resolution); 0 chooses by profile:
+    // 1 for full, kLightWorldScale for light.
+    static constexpr float kLightWorldScale = 0.5f;
+    void set_world_scale(float scale);
+    float world_scale() const { return world_scale_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void render(Runtime& runtime) override { draw(runtime); }
+    // Draws the current scene (nothing but a clear without one).
+    void draw(const Runtime& runtime);
+    // The framebuffer as RGBA rows from the top down.
+    bool read_pixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+    const WorldStats& world_stats() const { return world_.stats(); }
+    std::size_t ui_quads() const { return ui_.quads(); }
+
+private:
+    bool world_target(int width, int height);
+
+    TextureLibrary textures_;
+    WorldRenderer world_;
+    UiRenderer ui_;
+    int width_ = 1;
+    int height_ = 1;
+    bool ready_ = false;
+    float world_scale_ = 1.0f;
+    GLuint world_fbo_ = 0, world_colour_ = 0, world_depth_ = 0;
+    int world_width_ = 0, world_height_ = 0;
+};
+
+}  // namespace engine

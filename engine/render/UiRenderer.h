@@ -1,0 +1,56 @@
+#pragma once
+// Draws every canvas over the world, in scene order (what comes later in the
+// scene is drawn on top, as the hit test expects): images with their fill,
+// raw images with their texture window, sliders, buttons with a pressed
+// look, and text centred in its rectangle.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/TextCache.h"
+#include "engine/ui/Layout.h"
+
+namespace engine {
+
+class Scene;
+class Object;
+
+class UiRenderer {
+public:
+    UiRenderer() = default;
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool init(TextureLibrary& textures, std::string& error);
+    void draw(const Scene& scene, int width, int height);
+    std::size_t quads() const { return quads_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        float r, g, b, a;
+        float lx, ly;          // from the quad's centre, pixels
+        float hw, hh, radius;  // half size, corner radius
+    };
+    void walk(const Object& object, bool in_canvas, Vec2 screen);
+    void draw_object(const Object& object, const UiRect& rect, float scale);
+    void quad(const UiRect& rect, Vec2 uv0, Vec2 uv1, glm::vec4 colour, GLuint texture, float radius = 0.0f);
+    void text(const Object& object, const UiRect& rect, float scale);
+    void flush();
+
+    TextureLibrary* textures_ = nullptr;
+    TextCache text_cache_;
+    bool text_ok_ = false;
+    // Square and rounded quads; every pixel of a rounded one costs more.
+    GLuint programs_[2] = {};
+    GLuint vao_ = 0, buffer_ = 0;
+    GLuint texture_ = 0;
+    bool rounded_ = false;
+    Vec2 screen_{1.0f};
+    std::vector<Vertex> vertices_;
+    std::size_t quads_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,255 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SdlInput.h"
+#include "engine/ui/Layout.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kMaxFrameTime = 0.1;
+constexpr double kFixedFrame = 1.0 / 60.0;
+constexpr int kWarmUpFrames = 5;
+
+// The window that runs now, for save_screenshot.
+Runtime* g_runtime = nullptr;
+Renderer* g_renderer = nullptr;
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
+
+class SdlSession {
+public:
+    ~SdlSession() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        // Sound has its own subsystem and outlives the window.
+        if (started) SDL_QuitSubSystem(kSubsystems);
+    }
+    bool started = false;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+bool open_window(SdlSession& s, const WindowOptions& options, std::string& error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    s.started = true;
+    // Controllers and sensors are welcome but not needed.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_InitSubSystem(SDL_INIT_SENSOR);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int w = std::clamp(options.width, 64, 16384), h = std::clamp(options.height, 64, 16384);
+    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!s.window) {
+        error = SDL_GetError();
+        return false;
+    }
+    s.context = SDL_GL_CreateContext(s.window);
+    if (!s.context) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return false;
+    }
+    if (epoxy_gl_version() < 33 && epoxy_is_desktop_gl()) {
+        error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
+                " is older than 3.3";
+        return false;
+    }
+    return true;
+}
+
+struct Sizes {
+    Vec2 points{1.0f};
+    Vec2 pixels{1.0f};
+};
+
+Sizes window_sizes(SDL_Window* window) {
+    int pw = 1, ph = 1, ww = 1, wh = 1;
+    SDL_GL_GetDrawableSize(window, &pw, &ph);
+    SDL_GetWindowSize(window, &ww, &wh);
+    return {Vec2(static_cast<float>(std::max(ww, 1)), static_cast<float>(std::max(wh, 1))),
+            Vec2(static_cast<float>(std::max(pw, 1)), static_cast<float>(std::max(ph, 1)))};
+}
+
+bool write_frame(const Renderer& renderer, const std::string& path) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    std::string error;
+    if (!renderer.read_pixels(rgba, w, h)) error = "cannot read the frame back";
+    if (error.empty() && write_png(path, w, h, rgba, error)) {
+        Log::info("RENDER: screenshot " + path);
+        return true;
+    }
+    Log::error("RENDER: screenshot failed: " + error);
+    return false;
+}
+
+// Processor time of the whole process (every renderer thread), in ms.
+double process_cpu_ms() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size()))) - 1;
+    return values[std::min(index, values.size() - 1)];
+}
+
+}  // namespace
+
+double clamp_frame_time(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0.0) return 0.0;
+    return std::min(seconds, kMaxFrameTime);
+}
+
+bool window_stats(WorldStats& out) {
+    if (!g_renderer) return false;
+    out = g_renderer->world_stats();
+    return true;
+}
+
+bool save_screenshot(const std::string& path) {
+    if (!g_runtime || !g_renderer) {
+        Log::error("RENDER: no window to take a screenshot of");
+        return false;
+    }
+    g_renderer->draw(*g_runtime);
+    return write_frame(*g_renderer, path);
+}
+
+int run_window(Runtime& runtime, const WindowOptions& options) {
+    SdlSession sdl;
+    std::string error;
+    if (!open_window(sdl, options, error)) {
+        std::fprintf(stderr, "busgame: no window: %s\n", error.c_str());
+        return kNoWindow;
+    }
+    const bool fixed_frames = !options.screenshot_path.empty() || options.bench_frames > 0;
+    // Without a display SDL falls back to an invisible surface: good for
+    // screenshots and benches, no use to a player unless asked for.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (std::string(SDL_GetCurrentVideoDriver()) == "offscreen" && !fixed_frames && !(asked && *asked)) {
+        std::fprintf(stderr, "busgame: no window: no display\n");
+        return kNoWindow;
+    }
+    SDL_GL_SetSwapInterval(options.vsync && !fixed_frames ? 1 : 0);
+
+    Renderer renderer;
+    if (!renderer.init(error, options.profile)) {
+        std::fprintf(stderr, "busgame: no window: %s\n", error.c_str());
+        return kNoWindow;
+    }
+    renderer.set_world_scale(options.world_scale);
+    SdlInput input;
+    input.open_sensors();
+    runtime.add_system(&renderer);
+    g_runtime = &runtime;
+    g_renderer = &renderer;
+    struct Detach {
+        Runtime& runtime;
+        Renderer& renderer;
+        ~Detach() {
+            runtime.remove_system(&renderer);
+            g_runtime = nullptr;
+            g_renderer = nullptr;
+        }
+    } detach{runtime, renderer};
+
+    Sizes sizes = window_sizes(sdl.window);
+    const int screenshot_frames = std::max(options.screenshot_frames, 1);
+    std::vector<double> frame_ms, cpu_ms;
+    int still_redraws = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    int exit_code = 0;
+    bool shot_written = false;
+    for (std::uint64_t frame = 1;; ++frame) {
+        bool quit = false, screenshot = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit = true;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
+                const bool full = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN) != 0;
+                SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12) screenshot = true;
+            input.handle(e, sizes.points, sizes.pixels);
+        }
+        if (quit || runtime.quit_requested()) break;
+        if (options.frame_hook && !options.frame_hook(runtime)) break;
+
+        sizes = window_sizes(sdl.window);
+        renderer.set_size(static_cast<int>(sizes.pixels.x), static_cast<int>(sizes.pixels.y));
+        if (screen_size() != sizes.pixels) set_screen_size(sizes.pixels);
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double cpu_before = options.bench_frames > 0 ? process_cpu_ms() : 0.0;
+        const double real = static_cast<double>(now - last) / ticks;
+        last = now;
+        runtime.run_frame(fixed_frames ? kFixedFrame : clamp_frame_time(real));
+
+        if (!options.screenshot_path.empty() && frame >= static_cast<std::uint64_t>(screenshot_frames)) {
+            exit_code = write_frame(renderer, options.screenshot_path) ? 0 : 1;
+            shot_written = true;
+            break;
+        }
+        if (screenshot) write_frame(renderer, new_screenshot_path(pictures_folder()));
+        SDL_GL_SwapWindow(sdl.window);
+        // The first frames compile shaders and upload textures; they are not counted.
+        if (options.bench_frames > 0 && frame > static_cast<std::uint64_t>(kWarmUpFrames)) {
+            const Uint64 done = SDL_GetPerformanceCounter();
+            frame_ms.push_back(static_cast<double>(done - now) * 1000.0 / ticks);
+            cpu_ms.push_back(process_cpu_ms() - cpu_before);
+            still_redraws += renderer.world_stats().still_shadows_redrawn ? 1 : 0;
+            if (frame >= static_cast<std::uint64_t>(options.bench_frames + kWarmUpFrames)) break;
+        }
+    }
+    if (!options.screenshot_path.empty() && !shot_written) {
+        Log::error("RENDER: the game ended before the screenshot frame");
+        exit_code = 1;
+    }
+    if (options.bench_frames > 0 && !frame_ms.empty()) {
+        const WorldStats& s = renderer.world_stats();
+        std::printf(
+            "RENDER: bench %zu frames at %dx%d (%s profile, world at %.2f): median %.2f ms, 99th percentile %.2f ms, "
+            "processor time per frame %.2f ms (median, all threads) "
+            "(%zu meshes, %zu drawn, %zu triangles, %zu shadow casters of which %zu moving, %zu draw calls; "
+            "still shadows drawn again in %d frames)\n",
+            frame_ms.size(), renderer.width(), renderer.height(), renderer.light_profile() ? "light" : "full",
+            renderer.world_scale(), percentile(frame_ms, 0.5), percentile(frame_ms, 0.99), percentile(cpu_ms, 0.5),
+            s.meshes, s.drawn, s.triangles, s.casters, s.moving_casters, s.draw_calls, still_redraws);
+        std::fflush(stdout);
+    }
+    return exit_code;
+}
+
+}  // namespace engine

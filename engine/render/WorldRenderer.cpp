@@ -1,0 +1,628 @@
+#include "engine/render/WorldRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Shaders.h"
+#include "engine/view/Camera.h"
+#include "engine/view/Lighting.h"
+#include "engine/view/MeshRenderer.h"
+#include "engine/view/Models.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kShadowReach = 150.0f;      // casters this far towards the sun still shade the box
+constexpr float kSmallestPixels = 0.75f;    // radius on screen below which a mesh is left out
+constexpr float kFarMeshPixels = 24.0f;     // radius on screen below which the far mesh is used
+constexpr std::uint32_t kStillFrames = 30;  // unmoved this long, a caster goes into the kept map
+constexpr float kSunShare = 0.75f;          // the sun's part of the light on a surface facing it
+
+Mat4 local_matrix(const Object& o) {
+    return glm::translate(Mat4(1.0f), o.local_position()) * glm::mat4_cast(o.local_rotation()) *
+           glm::scale(Mat4(1.0f), o.local_scale());
+}
+
+float largest_scale(const Mat4& m) {
+    return std::sqrt(std::max(
+        {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
+
+bool finite_matrix(const Mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!std::isfinite(m[c][r])) return false;
+    return true;
+}
+
+std::uint64_t mix_hash(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+GLint at(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+void set(GLuint program, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(at(program, name), 1, GL_FALSE, &m[0][0]);
+}
+void set(GLuint program, const char* name, const Vec3& v) { glUniform3f(at(program, name), v.x, v.y, v.z); }
+
+}  // namespace
+
+struct WorldRenderer::Light {
+    Vec3 towards_sun{0.0f, 1.0f, 0.0f};
+    Vec3 color{1.0f};
+    bool shadows = false;
+    float distance = 60.0f;  // shadows are drawn within this far of the camera
+    float strength = 0.85f;
+};
+
+// The shadow box of this frame: centred near the camera, whole cells only.
+struct WorldRenderer::Shadows {
+    int maps = 0;  // looked up: none, one (the one with casters) or both
+    GLuint first_map = 0;
+    Mat4 light_view_proj{1.0f};
+    float half_size = 1.0f;
+    Vec2 eye_in_map{0.5f};
+};
+
+WorldRenderer::~WorldRenderer() {
+    for (auto& row : world_programs_)
+        for (GLuint program : row) glDeleteProgram(program);
+    glDeleteProgram(shadow_program_);
+    glDeleteProgram(sky_program_);
+    glDeleteBuffers(1, &instance_buffer_);
+    for (ShadowMap* map : {&still_map_, &moving_map_}) {
+        glDeleteTextures(1, &map->texture);
+        glDeleteFramebuffers(1, &map->fbo);
+    }
+    glDeleteVertexArrays(1, &empty_vao_);
+    glDeleteVertexArrays(1, &merged_vao_);
+    glDeleteBuffers(1, &merged_vertex_buffer_);
+    glDeleteBuffers(1, &merged_index_buffer_);
+}
+
+bool WorldRenderer::make_shadow_map(ShadowMap& map, std::string& error) {
+    glGenTextures(1, &map.texture);
+    glBindTexture(GL_TEXTURE_2D, map.texture);
+    // 16 bits are plenty over the depth of an orthographic box, and half the work of 24.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadow_size_, shadow_size_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &map.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glClear(GL_DEPTH_BUFFER_BIT);
+    map.empty = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) error = "RENDER: the shadow map framebuffer is not complete";
+    return complete;
+}
+
+bool WorldRenderer::init(TextureLibrary& textures, bool light, std::string& error) {
+    textures_ = &textures;
+    light_ = light;
+    shadow_size_ = light ? 1024 : 2048;
+    merge_ = light;
+    if (light) textures.set_min_filter(GL_LINEAR_MIPMAP_NEAREST);
+    const std::string merged = std::string("#define MERGED ") + (merge_ ? "1" : "0") + "\n";
+    const std::string taps = "#define SHADOW_TAPS " + std::to_string(light ? 1 : 4) + "\n";
+    for (int textured = 0; textured < 2; ++textured)
+        for (int maps = 0; maps < 3; ++maps) {
+            const std::string defines = merged + taps + "#define TEXTURED " + std::to_string(textured) +
+                                        "\n#define SHADOW_MAPS " + std::to_string(maps) + "\n";
+            GLuint& program = world_programs_[textured][maps];
+            program = gl::build_program("world", shaders::kWorldVertex, shaders::kWorldFragment, error, defines);
+            if (!program) return false;
+            glUseProgram(program);
+            glUniform1i(at(program, "u_albedo"), 0);
+            glUniform1i(at(program, "u_shadow_map"), 1);
+            glUniform1i(at(program, "u_moving_map"), 2);
+        }
+    shadow_program_ = gl::build_program("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error, merged);
+    if (!shadow_program_) return false;
+    sky_program_ = gl::build_program("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
+    if (!sky_program_) return false;
+
+    glGenBuffers(1, &instance_buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(InstanceData), nullptr, GL_STREAM_DRAW);
+    meshes_.upload(instance_buffer_);
+    glGenVertexArrays(1, &empty_vao_);
+    glGenVertexArrays(1, &merged_vao_);
+    glBindVertexArray(merged_vao_);
+    glGenBuffers(1, &merged_vertex_buffer_);
+    glGenBuffers(1, &merged_index_buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, merged_vertex_buffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged_index_buffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(MergedVertex));
+    const auto attribute = [&](GLuint index, GLint count, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(MergedVertex, position));
+    attribute(1, 3, offsetof(MergedVertex, normal));
+    attribute(2, 2, offsetof(MergedVertex, uv));
+    attribute(7, 4, offsetof(MergedVertex, color));
+    glBindVertexArray(0);
+    return make_shadow_map(still_map_, error) && make_shadow_map(moving_map_, error);
+}
+
+bool WorldRenderer::Planes::sees(const Vec3& c, float r) const {
+    for (const auto& plane : p)
+        if (glm::dot(Vec3(plane), c) + plane.w < -r) return false;
+    return true;
+}
+
+bool WorldRenderer::Planes::sees_swept(const Vec3& c, float r, const Vec3& path) const {
+    for (const auto& plane : p) {
+        const float d0 = glm::dot(Vec3(plane), c) + plane.w;
+        if (std::max(d0, d0 + glm::dot(Vec3(plane), path)) < -r) return false;
+    }
+    return true;
+}
+
+WorldRenderer::Planes WorldRenderer::planes_of(const Mat4& m) {
+    Planes out;
+    const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    const glm::vec4 raw[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (int i = 0; i < 6; ++i) {
+        const float len = glm::length(Vec3(raw[i]));
+        out.p[i] = len > 0.0f ? raw[i] / len : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    return out;
+}
+
+bool WorldRenderer::still(const MeshRenderer& renderer, const Mat4& world) {
+    auto [it, added] = motion_.try_emplace(&renderer);
+    Motion& m = it->second;
+    if (added || m.last != world) {
+        m.last = world;
+        m.still_frames = 0;
+    } else if (m.still_frames < kStillFrames) {
+        ++m.still_frames;
+    }
+    m.seen = frame_;
+    return m.still_frames >= kStillFrames;
+}
+
+void WorldRenderer::add(int mesh, GLuint texture, const Mat4& world, const Vec3& color, float emission, float tiling,
+                        bool casts, bool is_still, bool detail, const Vec3& eye, const Planes& view,
+                        const Planes* box) {
+    ++stats_.meshes;
+    const GpuMesh& shape = meshes_.mesh(mesh);
+    const Vec3 centre(world[3]);
+    const float radius = shape.radius * largest_scale(world);
+    const float distance = glm::length(centre - eye);
+    // Out of sight: outside the view, lost in the fog, or smaller than a pixel.
+    const float smallest = detail ? kFarMeshPixels : kSmallestPixels;
+    const bool visible = view.sees(centre, radius) && distance - radius < max_distance_ &&
+                         radius * pixels_per_unit_ >= smallest * distance;
+    // Ground planes only shade what is under the ground: they never cast.
+    // Moving casters whose shadow cannot reach the view are left out; still
+    // ones are kept whatever the view, so that turning the camera keeps the map.
+    const bool caster = casts && box && !shape.ground && box->sees(centre, radius) &&
+                        (is_still || view.sees_swept(centre, radius, shadow_path_));
+    if (!visible && !caster) return;
+    Item item;
+    std::copy(&world[0][0], &world[0][0] + 16, item.data.model);
+    item.data.color[0] = color.r;
+    item.data.color[1] = color.g;
+    item.data.color[2] = color.b;
+    item.data.color[3] = std::clamp(emission, 0.0f, 1.0f);
+    item.data.params[0] = std::max(tiling, 0.0f);
+    item.data.params[1] = shape.flat ? 1.0f : 0.0f;
+    item.data.params[2] = item.data.params[3] = 0.0f;
+    item.distance = distance;
+    // Shadows and small things on screen make do with fewer triangles.
+    const int far = shape.far >= 0 ? shape.far : mesh;
+    if (caster) {
+        auto& casters = is_still ? still_casters_ : moving_casters_;
+        casters[static_cast<std::size_t>(far)].items.push_back(item);
+        if (is_still) {
+            // The kept map is right while the same still things stand in the same places.
+            signature_ = mix_hash(signature_, static_cast<std::uint64_t>(far));
+            for (float v : item.data.model) {
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &v, sizeof bits);
+                signature_ = mix_hash(signature_, bits);
+            }
+        }
+    }
+    if (!visible) return;
+    if (radius * pixels_per_unit_ < kFarMeshPixels * distance) mesh = far;
+    const std::uint64_t key = (static_cast<std::uint64_t>(mesh) << 32) | texture;
+    auto it = batch_index_.find(key);
+    if (it == batch_index_.end()) {
+        it = batch_index_.emplace(key, batches_.size()).first;
+        batches_.push_back(Batch{mesh, texture, 0.0f, {}, 0});
+    }
+    batches_[it->second].items.push_back(item);
+}
+
+void WorldRenderer::walk(const Object& object, const Mat4& parent, const Vec3& eye, const Planes& view,
+                         const Planes* box) {
+    if (!object.active_self()) return;
+    const Mat4 world = parent * local_matrix(object);
+    for (const auto& c : object.components()) {
+        const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
+        if (!r || !r->enabled() || !finite_matrix(world)) continue;
+        const bool is_still = box && r->cast_shadows && still(*r, world);
+        const int mesh = meshes_.find(r->mesh.name);
+        if (mesh >= 0) {
+            add(mesh, textures_->get(r->texture.name), world, r->color, r->emission, r->texture_tiling, r->cast_shadows,
+                is_still, false, eye, view, box);
+            continue;
+        }
+        const Model* model = find_model(r->mesh.name);
+        if (!model) {
+            if (std::find(unknown_meshes_.begin(), unknown_meshes_.end(), r->mesh.name) == unknown_meshes_.end()) {
+                unknown_meshes_.push_back(r->mesh.name);
+                Log::warning("RENDER: '" + object.path() + "' shows an unknown mesh '" + r->mesh.name + "'");
+            }
+            continue;
+        }
+        for (const ModelPart& part : model->parts) {
+            const int part_mesh = meshes_.find(part.mesh);
+            if (part_mesh < 0) continue;
+            const Mat4 local = glm::translate(Mat4(1.0f), part.position) *
+                               glm::mat4_cast(rotation_from_euler(part.euler)) * glm::scale(Mat4(1.0f), part.scale);
+            const Vec3 colour = part.tinted ? part.color * r->color : part.color;
+            add(part_mesh, textures_->get(part.texture), world * local, colour, std::max(part.emission, r->emission),
+                part.texture_tiling, r->cast_shadows, is_still, part.detail, eye, view, box);
+        }
+    }
+    for (const auto& child : object.children()) walk(*child, world, eye, view, box);
+}
+
+void WorldRenderer::forget_old_motion() {
+    // Renderers not seen for a while are gone (or hidden): let them go.
+    if (frame_ % 60 != 0) return;
+    for (auto it = motion_.begin(); it != motion_.end();)
+        it = frame_ - it->second.seen > 120 ? motion_.erase(it) : std::next(it);
+}
+
+void WorldRenderer::collect(const Scene& scene, const Vec3& eye, const Planes& view, const Planes* box) {
+    for (auto& b : batches_) b.items.clear();
+    for (auto* list : {&still_casters_, &moving_casters_}) {
+        list->resize(meshes_.size());
+        for (std::size_t m = 0; m < meshes_.size(); ++m) {
+            (*list)[m].mesh = static_cast<int>(m);
+            (*list)[m].items.clear();
+        }
+    }
+    signature_ = 0;
+    for (const auto& root : scene.roots()) walk(*root, Mat4(1.0f), eye, view, box);
+    forget_old_motion();
+    // Drop batches that went empty so the list does not grow with old textures.
+    batches_.erase(std::remove_if(batches_.begin(), batches_.end(), [](const Batch& b) { return b.items.empty(); }),
+                   batches_.end());
+    for (auto& b : batches_) {
+        // Nearest first, so the depth test saves shading of what is hidden.
+        std::sort(b.items.begin(), b.items.end(), [](const Item& x, const Item& y) { return x.distance < y.distance; });
+        b.nearest = b.items.front().distance;
+    }
+    std::sort(batches_.begin(), batches_.end(), [&](const Batch& x, const Batch& y) {
+        // Flat ground is drawn last: it lies under everything else.
+        const bool fx = meshes_.mesh(x.mesh).flat, fy = meshes_.mesh(y.mesh).flat;
+        if (fx != fy) return fy;
+        return x.nearest < y.nearest;
+    });
+    batch_index_.clear();
+    for (std::size_t i = 0; i < batches_.size(); ++i)
+        batch_index_[(static_cast<std::uint64_t>(batches_[i].mesh) << 32) | batches_[i].texture] = i;
+}
+
+void WorldRenderer::merge(Batch& batch, const Vec3& eye) {
+    const MeshData& data = meshes_.data(batch.mesh);
+    const bool flat = meshes_.mesh(batch.mesh).flat;
+    batch.first_index = merged_indices_.size();
+    for (const Item& item : batch.items) {
+        Mat4 model;
+        std::memcpy(&model[0][0], item.data.model, sizeof item.data.model);
+        const Vec3 s(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
+        const glm::mat3 rotation_scale(model);
+        const Vec3 inverse_square = 1.0f / glm::max(s * s, Vec3(1e-8f));
+        const float tiling = item.data.params[0];
+        // One-sided shapes are lit on the side that faces the camera.
+        float side = 1.0f;
+        if (flat && !data.vertices.empty() &&
+            glm::dot(rotation_scale * (data.vertices[0].normal * inverse_square), eye - Vec3(model[3])) < 0.0f)
+            side = -1.0f;
+        const auto base = static_cast<std::uint32_t>(merged_vertices_.size());
+        for (const MeshVertex& v : data.vertices) {
+            const Vec3 p = Vec3(model * glm::vec4(v.position, 1.0f));
+            const Vec3 n = glm::normalize(rotation_scale * (v.normal * inverse_square)) * side;
+            Vec2 uv = v.uv;
+            if (tiling > 0.0f) {
+                // Tiles measured on the scaled object, from the face's top-left corner.
+                const Vec3 t = Vec3(v.position.x + 0.5f, 0.5f - v.position.y, v.position.z + 0.5f) * s / tiling;
+                const Vec3 a = glm::abs(v.normal);
+                uv = a.y >= std::max(a.x, a.z) ? Vec2(t.x, t.z) : a.x >= a.z ? Vec2(t.z, t.y) : Vec2(t.x, t.y);
+            }
+            merged_vertices_.push_back(
+                {{p.x, p.y, p.z},
+                 {n.x, n.y, n.z},
+                 {uv.x, uv.y},
+                 {item.data.color[0], item.data.color[1], item.data.color[2], item.data.color[3]}});
+        }
+        for (std::uint32_t i : data.indices) merged_indices_.push_back(base + i);
+    }
+    batch.index_count = merged_indices_.size() - batch.first_index;
+}
+
+void WorldRenderer::upload(bool with_still_casters) {
+    upload_.clear();
+    merged_vertices_.clear();
+    merged_indices_.clear();
+    const auto append = [&](std::vector<Batch>& list) {
+        for (auto& b : list) {
+            if (merge_) {
+                merge(b, eye_);
+                continue;
+            }
+            b.first = upload_.size();
+            for (const auto& item : b.items) upload_.push_back(item.data);
+        }
+    };
+    append(batches_);
+    append(moving_casters_);
+    if (with_still_casters) append(still_casters_);
+    stats_.drawn = 0;
+    stats_.triangles = 0;
+    for (const auto& b : batches_) {
+        stats_.drawn += b.items.size();
+        stats_.triangles += meshes_.triangles(b.mesh) * b.items.size();
+    }
+    stats_.moving_casters = 0;
+    for (const auto& b : moving_casters_) stats_.moving_casters += b.items.size();
+    stats_.casters = stats_.moving_casters;
+    for (const auto& b : still_casters_) stats_.casters += b.items.size();
+    if (merge_) {
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, merged_vertex_buffer_);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(std::max<std::size_t>(merged_vertices_.size(), 1) * sizeof(MergedVertex)),
+                     merged_vertices_.empty() ? nullptr : merged_vertices_.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged_index_buffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(std::max<std::size_t>(merged_indices_.size(), 1) * sizeof(std::uint32_t)),
+                     merged_indices_.empty() ? nullptr : merged_indices_.data(), GL_STREAM_DRAW);
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(std::max<std::size_t>(upload_.size(), 1) * sizeof(InstanceData)),
+                 upload_.empty() ? nullptr : upload_.data(), GL_STREAM_DRAW);
+}
+
+void WorldRenderer::draw_batch(const Batch& b) const {
+    if (merge_) {
+        glBindVertexArray(merged_vao_);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.index_count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(b.first_index * sizeof(std::uint32_t)));
+        return;
+    }
+    meshes_.bind(b.mesh, b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, meshes_.mesh(b.mesh).index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.items.size()));
+}
+
+void WorldRenderer::shadow_pass(ShadowMap& map, const std::vector<Batch>& casters, const Mat4& light_view_proj) {
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+    glViewport(0, 0, shadow_size_, shadow_size_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    map.empty = true;
+    for (const auto& b : casters) map.empty = map.empty && b.items.empty();
+    if (map.empty) return;
+    // The border stays cleared, so lookups outside the box find no caster.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, shadow_size_ - 2, shadow_size_ - 2);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadow_program_);
+    set(shadow_program_, "u_light_view_proj", light_view_proj);
+    for (const auto& b : casters) {
+        if (b.items.empty()) continue;
+        draw_batch(b);
+        ++stats_.draw_calls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void WorldRenderer::set_world_uniforms(GLuint program, const Light& light, const Shadows& shadows,
+                                       const Mat4& view_proj, const Vec3& eye, const Lens& lens) {
+    glUseProgram(program);
+    set(program, "u_view_proj", view_proj);
+    set(program, "u_light_view_proj", shadows.light_view_proj);
+    set(program, "u_camera", eye);
+    set(program, "u_sun_dir", light.towards_sun);
+    set(program, "u_sun_color", light.color * kSunShare);
+    set(program, "u_sky_ambient", glm::mix(Vec3(1.0f), sky_.top, 0.5f) * sky_.ambient);
+    set(program, "u_ground_ambient", sky_.ground * sky_.ambient);
+    set(program, "u_fog_color", sky_.horizon);
+    const float fog_span = std::max(sky_.fog_end - sky_.fog_start, 0.001f);
+    glUniform3f(at(program, "u_fog"), sky_.fog_start, 1.0f / fog_span, sky_.fog ? 1.0f : 0.0f);
+    const float n = lens.near_clip, f = lens.far_clip;
+    glUniform2f(at(program, "u_depth"), f * n / (f - n), f / (f - n));
+    const float map_units = 0.5f / shadows.half_size;  // world units to map units
+    glUniform1f(at(program, "u_normal_offset"), 1.5f * 2.0f * shadows.half_size / shadow_size_);
+    // Shadows fade out over the last fifth of their distance.
+    glUniform4f(at(program, "u_shadow"), 1.0f / shadow_size_, light.strength, light.distance * 0.8f * map_units,
+                1.0f / std::max(light.distance * 0.2f * map_units, 1e-6f));
+    glUniform2f(at(program, "u_shadow_eye"), shadows.eye_in_map.x, shadows.eye_in_map.y);
+}
+
+void WorldRenderer::main_pass(const Light& light, const Shadows& shadows, const Mat4& view_proj, const Vec3& eye,
+                              const Lens& lens) {
+    for (auto& row : world_programs_) set_world_uniforms(row[shadows.maps], light, shadows, view_proj, eye, lens);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows.first_map);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, moving_map_.texture);
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    // Our world is left-handed, so the view flips the winding of front faces.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    const GLuint white = textures_->white();
+    GLuint current = 0;
+    for (const auto& b : batches_) {
+        const GpuMesh& mesh = meshes_.mesh(b.mesh);
+        if (mesh.flat)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        // Plain colours skip the texture lookup, the dearest part of a pixel.
+        const GLuint program = world_programs_[b.texture != white ? 1 : 0][shadows.maps];
+        if (program != current) glUseProgram(current = program);
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        draw_batch(b);
+        ++stats_.draw_calls;
+    }
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void WorldRenderer::sky_pass(const Light& light, const Mat4& rotation_view_proj) {
+    // Drawn last at the far plane: only pixels nothing else covered are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_program_);
+    set(sky_program_, "u_inverse_view_proj", glm::inverse(rotation_view_proj));
+    set(sky_program_, "u_top", sky_.top);
+    set(sky_program_, "u_horizon", sky_.horizon);
+    set(sky_program_, "u_ground", glm::mix(sky_.horizon, sky_.ground, 0.45f));
+    set(sky_program_, "u_sun_dir", light.towards_sun);
+    set(sky_program_, "u_sun_color", glm::min(light.color, Vec3(1.0f)));
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    ++stats_.draw_calls;
+}
+
+void WorldRenderer::draw(const Scene& scene, int width, int height, float upscale) {
+    stats_ = WorldStats{};
+    ++frame_;
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    const Camera* camera = world_camera(scene);
+    if (!camera || width <= 0 || height <= 0) {
+        glViewport(0, 0, std::max(width, 1), std::max(height, 1));
+        glClearColor(0.08f, 0.09f, 0.11f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    stats_.camera = true;
+    const SkySettings defaults;
+    const SkySettings* sky = world_sky(scene);
+    if (!sky) sky = &defaults;
+    sky_ = {sky->top_color,
+            sky->horizon_color,
+            sky->ground_color,
+            std::max(sky->ambient_intensity, 0.0f),
+            sky->fog,
+            sky->fog_start,
+            std::max(sky->fog_end, sky->fog_start)};
+
+    Light light;
+    if (const DirectionalLight* sun = world_light(scene)) {
+        light.towards_sun = -glm::normalize(sun->object().forward());
+        light.color = sun->color * std::max(sun->intensity, 0.0f);
+        light.shadows = sun->shadows && sun->shadow_distance > 0.0f;
+        light.distance = std::clamp(sun->shadow_distance, 1.0f, 1000.0f);
+        light.strength = std::clamp(sun->shadow_strength, 0.0f, 1.0f);
+    } else {
+        light.towards_sun = glm::normalize(Vec3(-0.35f, 0.8f, -0.45f));
+        light.shadows = true;
+    }
+    if (!std::isfinite(light.towards_sun.x)) light.towards_sun = kUp;
+
+    const Object& cam = camera->object();
+    const Lens lens = lens_of(*camera);
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const Mat4 view = view_matrix(cam);
+    const Mat4 proj = projection_matrix(*camera, aspect);
+    const Mat4 view_proj = proj * view;
+    const Vec3 eye = cam.position();
+    eye_ = eye;
+    pixels_per_unit_ =
+        static_cast<float>(height) * std::max(upscale, 1.0f) * 0.5f / std::tan(glm::radians(lens.fov_degrees) * 0.5f);
+    max_distance_ = sky_.fog ? std::min(lens.far_clip, sky_.fog_end) : lens.far_clip;
+
+    Shadows shadows;
+    if (light.shadows) {
+        // A box a little wider than the shadow circle, moved a quarter circle at a time.
+        shadows.half_size = light.distance * 1.2f;
+        const float texel = 2.0f * shadows.half_size / shadow_size_;
+        const float step = std::max(std::round(light.distance * 0.25f / texel), 1.0f) * texel;
+        const Vec3 up = std::abs(light.towards_sun.y) > 0.99f ? kForward : kUp;
+        const Mat4 light_view = glm::lookAt(Vec3(0.0f), -light.towards_sun, up);
+        Vec3 c = Vec3(light_view * glm::vec4(eye, 1.0f));
+        const Vec3 cell = glm::round(c / step) * step;
+        const float h = shadows.half_size, depth = -cell.z;
+        const Mat4 light_proj =
+            glm::ortho(cell.x - h, cell.x + h, cell.y - h, cell.y + h, depth - h - kShadowReach, depth + h);
+        shadows.light_view_proj = light_proj * light_view;
+        shadows.eye_in_map = (Vec2(c.x, c.y) - Vec2(cell.x, cell.y)) / (2.0f * h) + Vec2(0.5f);
+        shadow_path_ = -light.towards_sun * light.distance;
+    }
+    const Planes view_planes = planes_of(view_proj);
+    const Planes box_planes = planes_of(shadows.light_view_proj);
+    collect(scene, eye, view_planes, light.shadows ? &box_planes : nullptr);
+    const bool redraw_still =
+        light.shadows && (shadows.light_view_proj != still_matrix_ || signature_ != still_signature_);
+    upload(redraw_still);
+    if (light.shadows) {
+        if (redraw_still) {
+            shadow_pass(still_map_, still_casters_, shadows.light_view_proj);
+            still_matrix_ = shadows.light_view_proj;
+            still_signature_ = signature_;
+            stats_.still_shadows_redrawn = true;
+        }
+        if (stats_.moving_casters > 0 || !moving_map_.empty)
+            shadow_pass(moving_map_, moving_casters_, shadows.light_view_proj);
+        const bool still_cast = !still_map_.empty, moving_cast = !moving_map_.empty;
+        shadows.maps = (still_cast ? 1 : 0) + (moving_cast ? 1 : 0);
+        shadows.first_map = still_cast ? still_map_.texture : moving_map_.texture;
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+    const Vec3 clear = camera->sky ? sky_.horizon : camera->clear_color;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    main_pass(light, shadows, view_proj, eye, lens);
+    if (camera->sky) sky_pass(light, proj * Mat4(glm::mat3(view)));
+}
+
+}  // namespace engine

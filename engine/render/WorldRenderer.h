@@ -1,0 +1,152 @@
+#pragma once
+// Draws the world as the scene's world camera sees it: the sun's shadow
+// maps, then the meshes in batches (one instanced draw per mesh and texture,
+// nearest first, flat ground last), then the sky behind them.
+//
+// Shadows come from a square box around the camera, snapped to a coarse
+// grid so that it stands still while the camera moves inside a cell. Things
+// that have not moved for a while are drawn into a kept map only when that
+// set or the box changes; things that move are drawn into a second map
+// every frame. Both are looked up with the same coordinates.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/GpuResources.h"
+
+namespace engine {
+
+class Scene;
+class Object;
+class MeshRenderer;
+struct Lens;
+
+struct WorldStats {
+    std::size_t meshes = 0;     // instances seen this frame
+    std::size_t drawn = 0;      // inside the view
+    std::size_t triangles = 0;  // in the view
+    std::size_t casters = 0;    // still and moving shadow casters in the box
+    std::size_t moving_casters = 0;
+    std::size_t draw_calls = 0;
+    bool still_shadows_redrawn = false;
+    bool camera = false;
+};
+
+class WorldRenderer {
+public:
+    WorldRenderer() = default;
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+    // The textures are shared with the UI and must outlive this renderer.
+    // `light` trades looks for speed (see RenderProfile).
+    bool init(TextureLibrary& textures, bool light, std::string& error);
+    // Into the framebuffer bound now, width x height pixels, which are shown
+    // `upscale` times as large on the screen (for the level of detail).
+    void draw(const Scene& scene, int width, int height, float upscale = 1.0f);
+    bool light() const { return light_; }
+    const WorldStats& stats() const { return stats_; }
+    int shadow_map_size() const { return shadow_size_; }
+
+private:
+    struct Item {
+        float distance;
+        InstanceData data;
+    };
+    struct Batch {
+        int mesh = 0;
+        GLuint texture = 0;
+        float nearest = 0.0f;
+        std::vector<Item> items;
+        std::size_t first = 0;                         // in the instance buffer
+        std::size_t first_index = 0, index_count = 0;  // in the merged buffer
+    };
+    // A vertex placed in the world on the processor (the light profile).
+    struct MergedVertex {
+        float position[3];
+        float normal[3];
+        float uv[2];
+        float color[4];
+    };
+    struct Planes {
+        glm::vec4 p[6];
+        bool sees(const Vec3& centre, float radius) const;
+        // Whether a sphere moved along `path` (its shadow) passes through.
+        bool sees_swept(const Vec3& centre, float radius, const Vec3& path) const;
+    };
+    struct ShadowMap {
+        GLuint texture = 0;
+        GLuint fbo = 0;
+        bool empty = false;
+    };
+    struct Motion {
+        Mat4 last{1.0f};
+        std::uint32_t still_frames = 0;
+        std::uint64_t seen = 0;
+    };
+    struct Light;
+    struct Shadows;
+
+    bool make_shadow_map(ShadowMap& map, std::string& error);
+    void collect(const Scene& scene, const Vec3& eye, const Planes& view, const Planes* box);
+    void walk(const Object& object, const Mat4& parent, const Vec3& eye, const Planes& view, const Planes* box);
+    bool still(const MeshRenderer& renderer, const Mat4& world);
+    void add(int mesh, GLuint texture, const Mat4& world, const Vec3& color, float emission, float tiling, bool casts,
+             bool still, bool detail, const Vec3& eye, const Planes& view, const Planes* box);
+    void upload(bool with_still_casters);
+    void merge(Batch& batch, const Vec3& eye);
+    void draw_batch(const Batch& batch) const;
+    void shadow_pass(ShadowMap& map, const std::vector<Batch>& casters, const Mat4& light_view_proj);
+    void main_pass(const Light& light, const Shadows& shadows, const Mat4& view_proj, const Vec3& eye,
+                   const Lens& lens);
+    void set_world_uniforms(GLuint program, const Light& light, const Shadows& shadows, const Mat4& view_proj,
+                            const Vec3& eye, const Lens& lens);
+    void sky_pass(const Light& light, const Mat4& rotation_view_proj);
+    void forget_old_motion();
+    static Planes planes_of(const Mat4& view_proj);
+
+    TextureLibrary* textures_ = nullptr;
+    MeshLibrary meshes_;
+    GLuint instance_buffer_ = 0;
+    // World programs by [textured][shadow maps looked up: 0, 1 or 2].
+    GLuint world_programs_[2][3] = {};
+    GLuint shadow_program_ = 0, sky_program_ = 0;
+    GLuint empty_vao_ = 0;
+    // Software renderers pay dearly per instance: in the light profile every
+    // batch is placed in the world on the processor and drawn as one mesh.
+    bool merge_ = false;
+    bool light_ = false;
+    GLuint merged_vao_ = 0, merged_vertex_buffer_ = 0, merged_index_buffer_ = 0;
+    std::vector<MergedVertex> merged_vertices_;
+    std::vector<std::uint32_t> merged_indices_;
+    Vec3 eye_{0.0f};
+    int shadow_size_ = 2048;
+    ShadowMap still_map_, moving_map_;
+    std::vector<Batch> batches_;
+    std::unordered_map<std::uint64_t, std::size_t> batch_index_;
+    std::vector<Batch> still_casters_, moving_casters_;  // one batch per mesh
+    std::vector<InstanceData> upload_;
+    std::unordered_map<const MeshRenderer*, Motion> motion_;
+    std::uint64_t frame_ = 0;
+    // What the kept map was drawn with; it is drawn again when either changes.
+    Mat4 still_matrix_{0.0f};
+    std::uint64_t still_signature_ = 0;
+    std::uint64_t signature_ = 0;  // of this frame's still casters, built while collecting
+    WorldStats stats_;
+    float pixels_per_unit_ = 1.0f;  // on screen, at a distance of one unit
+    float max_distance_ = 1000.0f;
+    Vec3 shadow_path_{0.0f};  // how far and which way shadows fall, at most
+    struct SkyColours {
+        Vec3 top, horizon, ground;
+        float ambient;
+        bool fog;
+        float fog_start, fog_end;
+    } sky_{};
+    std::vector<std::string> unknown_meshes_;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#include "engine/view/ViewComponents.h"
+
+#include "engine/content/Registry.h"
+#include "engine/view/Camera.h"
+#include "engine/view/Lighting.h"
+#include "engine/view/MeshRenderer.h"
+#include "engine/view/Models.h"
+
+namespace engine {
+
+void register_view_components() {
+    register_builtin_models();
+    auto& r = Registry::instance();
+    r.add<Camera>("Camera");
+    r.add<MeshRenderer>("MeshRenderer");
+    r.add<DirectionalLight>("DirectionalLight");
+    r.add<SkySettings>("SkySettings");
+}
+
+}  // namespace engine

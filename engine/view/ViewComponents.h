@@ -1,0 +1,9 @@
+#pragma once
+// Registers the scene-data components of the view: "Camera",
+// "MeshRenderer", "DirectionalLight" and "SkySettings", and the engine's own
+// composite models. They are data only; headless runs load and keep them.
+namespace engine {
+
+void register_view_components();
+
+}  // namespace engine

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Ui.h"
+#include "engine/view/ViewComponents.h"
+#include "tests/render/RenderScenes.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    glm::ivec3 at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    int brightness(int x, int y) const {
+        const glm::ivec3 c = at(x, y);
+        return c.r + c.g + c.b;
+    }
+};
+
+// Renders a scene built in code through the real window loop into a PNG.
+// BUSGAME_RENDER_SHOTS=<folder> keeps the pictures for a look.
+class RenderFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        register_view_components();
+        register_ui_components();
+        char pattern[] = "/tmp/busgame-render-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // Builds the scene, lets `adjust` change it once it is live, and renders.
+    Shot render(const std::string& name, const std::function<void(Scene&)>& build,
+                const std::function<void(Runtime&)>& adjust = nullptr, int width = 1280, int height = 720,
+                float world_scale = 1.0f) {
+        auto store = Store::in_memory();
+        Runtime runtime(*store);
+        runtime.set_build_list({{name, name + ".json"}}, [&](Scene& scene, const SceneEntry&, std::string&) {
+            build(scene);
+            return true;
+        });
+        EXPECT_TRUE(runtime.load_now(0));
+        if (adjust) adjust(runtime);
+        WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.screenshot_frames = frames_;
+        options.world_scale = world_scale;
+        options.profile = profile_;
+        options.screenshot_path = (fs::path(dir_) / (name + ".png")).string();
+        options.frame_hook = [&](Runtime& r) {
+            window_stats(stats_);
+            if (each_frame_) each_frame_(r);
+            return true;
+        };
+        EXPECT_EQ(run_window(runtime, options), 0) << name;
+        Shot shot;
+        int channels = 0;
+        std::uint8_t* data = stbi_load(options.screenshot_path.c_str(), &shot.width, &shot.height, &channels, 4);
+        EXPECT_NE(data, nullptr) << options.screenshot_path;
+        if (data) {
+            shot.rgba.assign(data, data + static_cast<std::size_t>(shot.width) * shot.height * 4);
+            stbi_image_free(data);
+        }
+        if (const char* keep = std::getenv("BUSGAME_RENDER_SHOTS"); keep && *keep) {
+            std::error_code ec;
+            fs::create_directories(keep, ec);
+            fs::copy_file(options.screenshot_path, fs::path(keep) / (name + ".png"),
+                          fs::copy_options::overwrite_existing, ec);
+        }
+        return shot;
+    }
+
+    std::string dir_;
+    WorldStats stats_;  // of the frame before the last
+    int frames_ = 3;
+    RenderProfile profile_ = RenderProfile::automatic;
+    std::function<void(Runtime&)> each_frame_;
+};
+
+TEST_F(RenderFixture, ShowcaseHasSkyAboveAndLitGroundBelow) {
+    // The same checks for both ways of drawing.
+    for (RenderProfile profile : {RenderProfile::full, RenderProfile::light}) {
+        SCOPED_TRACE(profile == RenderProfile::full ? "full profile" : "light profile");
+        profile_ = profile;
+        frames_ = 3;
+        each_frame_ = nullptr;
+        const Shot shot = render("showcase", render_test::build_showcase);
+        ASSERT_EQ(shot.width, 1280);
+        ASSERT_EQ(shot.height, 720);
+        // Sky at the top left, above the buildings: blue over red.
+        const glm::ivec3 sky = shot.at(60, 120);
+        EXPECT_GT(sky.b, sky.r + 20) << sky.r << " " << sky.g << " " << sky.b;
+        // Grass in the lower left corner, above the wheel: more green than blue.
+        const glm::ivec3 grass = shot.at(300, 560);
+        EXPECT_GT(grass.g, grass.b + 15) << grass.r << " " << grass.g << " " << grass.b;
+        EXPECT_TRUE(stats_.camera);
+        EXPECT_GT(stats_.drawn, 40u);
+        EXPECT_GT(stats_.casters, 20u);
+    }
+}
+
+TEST_F(RenderFixture, ShadowsOnlyTakeLightAway) {
+    // The same checks for both ways of drawing.
+    for (RenderProfile profile : {RenderProfile::full, RenderProfile::light}) {
+        SCOPED_TRACE(profile == RenderProfile::full ? "full profile" : "light profile");
+        profile_ = profile;
+        frames_ = 3;
+        each_frame_ = nullptr;
+        const Shot lit = render("shadows_off", render_test::build_showcase,
+                                [](Runtime& r) { r.find_object("Sun")->get<DirectionalLight>()->shadows = false; });
+        const Shot shaded = render("shadows_on", render_test::build_showcase);
+        ASSERT_EQ(lit.rgba.size(), shaded.rgba.size());
+        std::size_t darker = 0, brighter = 0;
+        for (int y = 0; y < lit.height; ++y)
+            for (int x = 0; x < lit.width; ++x) {
+                const int d = shaded.brightness(x, y) - lit.brightness(x, y);
+                darker += d < -30;
+                brighter += d > 6;
+            }
+        const std::size_t pixels = static_cast<std::size_t>(lit.width) * lit.height;
+        EXPECT_GT(darker, pixels / 100) << "the buildings and the bus cast shadows";
+        EXPECT_LT(brighter, pixels / 2000) << "a shadow never adds light";
+    }
+}
+
+TEST_F(RenderFixture, FogFadesTheDistanceButNotTheForeground) {
+    // The same checks for both ways of drawing.
+    for (RenderProfile profile : {RenderProfile::full, RenderProfile::light}) {
+        SCOPED_TRACE(profile == RenderProfile::full ? "full profile" : "light profile");
+        profile_ = profile;
+        frames_ = 3;
+        each_frame_ = nullptr;
+        const Shot clear = render("fog_off", render_test::build_showcase,
+                                  [](Runtime& r) { r.find_object("Sun")->get<SkySettings>()->fog = false; });
+        const Shot foggy = render("fog_on", render_test::build_showcase);
+        // Near: the road just in front of the camera, between the wheel and the pedal.
+        EXPECT_NEAR(foggy.brightness(640, 650), clear.brightness(640, 650), 6);
+        // Far: the building at the end of the road, about 330 m away, moves towards the horizon colour.
+        const int far_clear = clear.brightness(640, 195), far_foggy = foggy.brightness(640, 195);
+        EXPECT_GT(std::abs(far_foggy - far_clear), 30) << far_clear << " -> " << far_foggy;
+    }
+}
+
+TEST_F(RenderFixture, InterfaceIsDrawnOverTheWorldWhereItsRectanglesAre) {
+    const Shot bare =
+        render("ui_off", render_test::build_showcase, [](Runtime& r) { r.find_object("Canvas")->set_active(false); });
+    const Shot full = render("ui_on", render_test::build_showcase);
+    const auto differs = [&](int x0, int y0, int x1, int y1) {
+        std::size_t n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += std::abs(full.brightness(x, y) - bare.brightness(x, y)) > 30;
+        return n;
+    };
+    EXPECT_GT(differs(1040, 600, 1240, 680), 10000u) << "the orange button, bottom right";
+    EXPECT_GT(differs(400, 50, 880, 90), 2000u) << "the title text, top centre";
+    EXPECT_EQ(differs(200, 250, 400, 400), 0u) << "no interface in the middle left";
+    // Fill amount 0.4 of a 300-unit bar: drawn up to x = 140, not beyond.
+    EXPECT_GT(differs(25, 22, 135, 38), 1500u);
+    EXPECT_EQ(differs(170, 22, 320, 38), 0u);
+}
+
+TEST_F(RenderFixture, PortraitScreensKeepTheInterfaceAnchored) {
+    const Shot shot = render("portrait", render_test::build_showcase, nullptr, 720, 1280);
+    ASSERT_EQ(shot.width, 720);
+    ASSERT_EQ(shot.height, 1280);
+    // The button keeps to the bottom right corner, scaled by 720 / 1280.
+    const glm::ivec3 button = shot.at(720 - 60, 1280 - 40);
+    EXPECT_GT(button.r, 180);
+    EXPECT_LT(button.b, 100);
+}
+
+// Things that stand still go into a kept shadow map after a while; the
+// picture must not change when they do, and things that move keep casting.
+TEST_F(RenderFixture, KeptShadowsLookLikeTheOnesDrawnEveryFrame) {
+    // The same checks for both ways of drawing.
+    for (RenderProfile profile : {RenderProfile::full, RenderProfile::light}) {
+        SCOPED_TRACE(profile == RenderProfile::full ? "full profile" : "light profile");
+        profile_ = profile;
+        frames_ = 3;
+        each_frame_ = nullptr;
+        const Shot early = render("shadows_early", render_test::build_showcase);
+        EXPECT_GT(stats_.moving_casters, 20u) << "at first everything counts as moving";
+        frames_ = 45;
+        const Shot late = render("shadows_late", render_test::build_showcase);
+        EXPECT_EQ(stats_.moving_casters, 0u);
+        EXPECT_GT(stats_.casters, 20u);
+        EXPECT_FALSE(stats_.still_shadows_redrawn) << "nothing changed, nothing drawn again";
+        ASSERT_EQ(early.rgba.size(), late.rgba.size());
+        std::size_t different = 0;
+        for (int y = 0; y < early.height; ++y)
+            for (int x = 0; x < early.width; ++x)
+                different += std::abs(early.brightness(x, y) - late.brightness(x, y)) > 3;
+        EXPECT_LT(different, early.rgba.size() / 4 / 1000);
+
+        // The bus drives on: it casts from the moving map while the rest stays kept.
+        each_frame_ = [](Runtime& r) { r.find_object("Bus")->translate({0.0f, 0.0f, 0.05f}); };
+        render("shadows_bus", render_test::build_showcase);
+        EXPECT_EQ(stats_.moving_casters, 1u);
+        EXPECT_FALSE(stats_.still_shadows_redrawn);
+    }
+}
+
+// Software renderers draw the world at a lower resolution; the interface
+// stays sharp and the world looks the same, only softer.
+TEST_F(RenderFixture, LowerWorldResolutionKeepsTheInterfaceSharp) {
+    const Shot full = render("scale_full", render_test::build_showcase);
+    const Shot half = render("scale_half", render_test::build_showcase, nullptr, 1280, 720, 0.5f);
+    ASSERT_EQ(full.rgba.size(), half.rgba.size());
+    const auto mean_difference = [&](int x0, int y0, int x1, int y1) {
+        double sum = 0.0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) sum += std::abs(full.brightness(x, y) - half.brightness(x, y));
+        return sum / ((x1 - x0) * (y1 - y0));
+    };
+    EXPECT_LT(mean_difference(1080, 620, 1180, 660), 1.0) << "inside the button, text included";
+    EXPECT_LT(mean_difference(0, 100, 1280, 560), 25.0) << "the world, a little blurred";
+    EXPECT_GT(mean_difference(0, 100, 1280, 560), 0.5) << "but drawn at the lower resolution";
+}
+
+TEST_F(RenderFixture, WithoutACameraOnlyTheInterfaceIsDrawn) {
+    const Shot shot = render("no_camera", render_test::build_showcase,
+                             [](Runtime& r) { r.find_object("Camera")->get<Camera>()->set_enabled(false); });
+    EXPECT_FALSE(stats_.camera);
+    const glm::ivec3 empty = shot.at(640, 360);
+    EXPECT_LT(empty.r + empty.g + empty.b, 90);
+    EXPECT_GT(shot.at(1100, 640).r, 180) << "the button still shows";
+}
+
+// A town of a few thousand meshes is drawn in a few dozen instanced draws,
+// and what is out of view is left out. BUSGAME_RENDER_BENCH=<frames> also
+// measures the frame times of this scene (see docs/performance.md).
+TEST_F(RenderFixture, TownIsBatchedAndCulled) {
+    render("town", [](Scene& s) { render_test::build_town(s); });
+    EXPECT_GT(stats_.meshes, 3000u);
+    EXPECT_LT(stats_.drawn, stats_.meshes * 3 / 4) << "frustum culling";
+    EXPECT_LT(stats_.casters, stats_.meshes * 3 / 4) << "shadow culling";
+    EXPECT_LT(stats_.draw_calls, 60u) << "batching";
+    if (const char* frames = std::getenv("BUSGAME_RENDER_BENCH"); frames && std::atoi(frames) > 0) {
+        auto store = Store::in_memory();
+        Runtime runtime(*store);
+        runtime.set_build_list({{"town", "town.json"}}, [](Scene& scene, const SceneEntry&, std::string&) {
+            render_test::build_town(scene);
+            return true;
+        });
+        ASSERT_TRUE(runtime.load_now(0));
+        WindowOptions options;
+        options.bench_frames = std::atoi(frames);
+        // BUSGAME_RENDER_PROFILE=full|light measures a profile other than the automatic one.
+        if (const char* profile = std::getenv("BUSGAME_RENDER_PROFILE"); profile && *profile)
+            options.profile = std::string(profile) == "full" ? RenderProfile::full : RenderProfile::light;
+        if (std::getenv("DBG_W")) {
+            options.width = std::atoi(std::getenv("DBG_W"));
+            options.height = options.width * 9 / 16;
+        }
+        // Swing the camera to and fro along the street, so culling sees new views.
+        options.frame_hook = [](Runtime& r) {
+            const double t = r.clock().frame * 0.02;
+            r.find_object("Camera")->set_yaw(20.0f + 15.0f * static_cast<float>(std::sin(t)));
+            return true;
+        };
+        EXPECT_EQ(run_window(runtime, options), 0);
+    }
+}
+
+TEST(Screenshots, FilesGetFreshNamesInAnExistingFolder) {
+    char pattern[] = "/tmp/busgame-shots-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string first = new_screenshot_path(folder);
+    EXPECT_EQ(fs::path(first).parent_path(), fs::path(folder));
+    EXPECT_EQ(fs::path(first).extension(), ".png");
+    std::string error;
+    const std::vector<std::uint8_t> pixel = {10, 20, 30, 255};
+    ASSERT_TRUE(write_png(first, 1, 1, pixel, error)) << error;
+    const std::string second = new_screenshot_path(folder);
+    EXPECT_NE(second, first) << "an existing screenshot is never overwritten";
+    EXPECT_FALSE(write_png((fs::path(folder) / "missing" / "x.png").string(), 1, 1, pixel, error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos);
+    EXPECT_FALSE(write_png(second, 2, 2, pixel, error)) << "too few pixels for the size";
+    EXPECT_FALSE(save_screenshot(second)) << "no window runs";
+    fs::remove_all(folder);
+}
+
+TEST(Screenshots, PicturesFolderFollowsTheEnvironment) {
+    char pattern[] = "/tmp/busgame-pics-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const char* old_pictures = std::getenv("XDG_PICTURES_DIR");
+    const std::string saved = old_pictures ? old_pictures : "";
+    setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+    EXPECT_EQ(pictures_folder(), folder);
+    setenv("XDG_PICTURES_DIR", (folder + "/none").c_str(), 1);
+    EXPECT_NE(pictures_folder(), folder + "/none") << "a folder that does not exist is not used";
+    if (old_pictures)
+        setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
+    else
+        unsetenv("XDG_PICTURES_DIR");
+    fs::remove_all(folder);
+}
+
+TEST(FrameTime, StallsAreClampedAndNonsenseIsZero) {
+    struct Case {
+        double in, out;
+    };
+    const Case cases[] = {{0.016, 0.016}, {0.1, 0.1}, {2.5, 0.1}, {-0.01, 0.0}, {NAN, 0.0}, {INFINITY, 0.0}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(clamp_frame_time(c.in), c.out) << c.in;
+}
+
+}  // namespace
