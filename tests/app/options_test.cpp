@@ -154,6 +154,10 @@ ExeRun run_busgame(const TempDir& dir, std::vector<std::string> args, bool witho
         if (without_display) {
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
+            // The window attempt loads SDL's system libraries, which keep
+            // allocations for the life of the process; only the sanitizer
+            // build looks for leaks.
+            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         }
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
