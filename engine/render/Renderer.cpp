@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/Shaders.h"
+
 namespace engine {
 
 Renderer::~Renderer() {
+    glDeleteProgram(present_program_);
+    glDeleteVertexArrays(1, &present_vao_);
     glDeleteFramebuffers(1, &world_fbo_);
     glDeleteTextures(1, &world_colour_);
     glDeleteRenderbuffers(1, &world_depth_);
@@ -39,13 +43,17 @@ bool Renderer::init(std::string& error, RenderProfile profile) {
     if (profile == RenderProfile::automatic) {
         const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const std::string renderer = name ? name : "";
-        const bool software = renderer.find("llvmpipe") != std::string::npos ||
-                              renderer.find("softpipe") != std::string::npos ||
-                              renderer.find("SwiftShader") != std::string::npos;
+        const bool software =
+            renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
         profile = software ? RenderProfile::light : RenderProfile::full;
     }
     if (!world_.init(textures_, profile == RenderProfile::light, error)) return false;
     if (!ui_.init(textures_, error)) return false;
+    present_program_ = gl::build_program("present", shaders::kPresentVertex, shaders::kPresentFragment, error);
+    if (!present_program_) return false;
+    glUseProgram(present_program_);
+    glUniform1i(glGetUniformLocation(present_program_, "u_world"), 0);
+    glGenVertexArrays(1, &present_vao_);
     if (const std::string gl_error = gl::take_error(); !gl_error.empty()) {
         error = "RENDER: set-up failed: " + gl_error;
         return false;
@@ -65,6 +73,30 @@ void Renderer::set_size(int width, int height) {
     height_ = std::max(height, 1);
 }
 
+void Renderer::present(int world_width, int world_height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    const float factor = 1.0f / world_scale_;
+    if (std::abs(factor - std::round(factor)) >= 0.01f) {
+        // Uneven enlargements look better blended.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, world_fbo_);
+        glBlitFramebuffer(0, 0, world_width, world_height, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    // Whole-number ones just repeat pixels, several times cheaper for software renderers.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(present_program_);
+    glUniform2f(glGetUniformLocation(present_program_, "u_scale"), static_cast<float>(world_width) / width_,
+                static_cast<float>(world_height) / height_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, world_colour_);
+    glBindVertexArray(present_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
 void Renderer::draw(const Runtime& runtime) {
     if (!ready_) return;
     const Scene* scene = runtime.scene();
@@ -79,14 +111,7 @@ void Renderer::draw(const Runtime& runtime) {
     if (world_scale_ < 1.0f && world_target(ww, wh)) {
         glBindFramebuffer(GL_FRAMEBUFFER, world_fbo_);
         world_.draw(*scene, ww, wh, 1.0f / world_scale_);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, world_fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        // Whole-number enlargements just repeat pixels, which software renderers
-        // do several times faster than blending neighbours.
-        const float factor = 1.0f / world_scale_;
-        const bool whole = std::abs(factor - std::round(factor)) < 0.01f;
-        glBlitFramebuffer(0, 0, ww, wh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        present(ww, wh);
     } else {
         world_.draw(*scene, width_, height_);
     }

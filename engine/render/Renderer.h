@@ -50,6 +50,8 @@ public:
 
 private:
     bool world_target(int width, int height);
+    // Puts the world, drawn at a lower resolution, on the whole screen.
+    void present(int world_width, int world_height);
 
     TextureLibrary textures_;
     WorldRenderer world_;
@@ -59,6 +61,7 @@ private:
     bool ready_ = false;
     float world_scale_ = 1.0f;
     GLuint world_fbo_ = 0, world_colour_ = 0, world_depth_ = 0;
+    GLuint present_program_ = 0, present_vao_ = 0;
     int world_width_ = 0, world_height_ = 0;
 };
 

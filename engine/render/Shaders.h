@@ -205,6 +205,24 @@ void main() {
 }
 )";
 
+// The world, drawn at a lower resolution, enlarged onto the screen by
+// repeating its pixels: a plain fetch, with no filtering to pay for.
+inline const char* const kPresentVertex = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline const char* const kPresentFragment = R"(
+uniform sampler2D u_world;
+uniform vec2 u_scale;  // world pixels per screen pixel
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = texelFetch(u_world, ivec2(gl_FragCoord.xy * u_scale), 0);
+}
+)";
+
 // UI quads in pixels (origin top left). a_local is the position relative to
 // the quad's centre and a_box its half size and corner radius, for rounded
 // corners, which only the program compiled with ROUNDED 1 draws.

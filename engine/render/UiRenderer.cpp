@@ -79,7 +79,7 @@ void UiRenderer::quad(const UiRect& rect, Vec2 uv0, Vec2 uv1, glm::vec4 colour, 
     radius = std::min({radius, half.x, half.y});
     const bool rounded = radius > 0.0f;
     if (texture != texture_ || rounded != rounded_) {
-        flush();
+        end_run();
         texture_ = texture;
         rounded_ = rounded;
     }
@@ -105,17 +105,28 @@ void UiRenderer::quad(const UiRect& rect, Vec2 uv0, Vec2 uv1, glm::vec4 colour, 
     ++quads_;
 }
 
-void UiRenderer::flush() {
+void UiRenderer::end_run() {
+    if (vertices_.size() > run_start_) runs_.push_back({run_start_, vertices_.size() - run_start_, texture_, rounded_});
+    run_start_ = vertices_.size();
+}
+
+void UiRenderer::draw_runs() {
+    end_run();
     if (vertices_.empty()) return;
-    const GLuint program = programs_[rounded_ ? 1 : 0];
-    glUseProgram(program);
-    glUniform2f(glGetUniformLocation(program, "u_screen"), screen_.x, screen_.y);
-    glBindTexture(GL_TEXTURE_2D, texture_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    vertices_.clear();
+    for (GLuint program : programs_) {
+        glUseProgram(program);
+        glUniform2f(glGetUniformLocation(program, "u_screen"), screen_.x, screen_.y);
+    }
+    GLuint current = 0;
+    for (const Run& run : runs_) {
+        const GLuint program = programs_[run.rounded ? 1 : 0];
+        if (program != current) glUseProgram(current = program);
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    }
 }
 
 void UiRenderer::text(const Object& object, const UiRect& rect, float scale) {
@@ -201,10 +212,14 @@ void UiRenderer::draw(const Scene& scene, int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     screen_ = screen;
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
+    vertices_.clear();
+    runs_.clear();
+    run_start_ = 0;
     texture_ = 0;
+    rounded_ = false;
     for (const auto& root : scene.roots()) walk(*root, false, screen);
-    flush();
+    glBindVertexArray(vao_);
+    draw_runs();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     text_cache_.end_frame();

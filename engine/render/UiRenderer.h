@@ -38,7 +38,9 @@ private:
     void draw_object(const Object& object, const UiRect& rect, float scale);
     void quad(const UiRect& rect, Vec2 uv0, Vec2 uv1, glm::vec4 colour, GLuint texture, float radius = 0.0f);
     void text(const Object& object, const UiRect& rect, float scale);
-    void flush();
+    // Closes the run of quads that share a texture and a program.
+    void end_run();
+    void draw_runs();
 
     TextureLibrary* textures_ = nullptr;
     TextCache text_cache_;
@@ -49,7 +51,16 @@ private:
     GLuint texture_ = 0;
     bool rounded_ = false;
     Vec2 screen_{1.0f};
+    // The whole interface is uploaded once per frame and then drawn run by
+    // run: changing a buffer the driver is still drawing from would stall it.
+    struct Run {
+        std::size_t first, count;
+        GLuint texture;
+        bool rounded;
+    };
     std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
+    std::size_t run_start_ = 0;
     std::size_t quads_ = 0;
 };
 

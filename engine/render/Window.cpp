@@ -188,6 +188,8 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
     const int screenshot_frames = std::max(options.screenshot_frames, 1);
     std::vector<double> frame_ms, cpu_ms;
     int still_redraws = 0;
+    Uint64 previous_end = SDL_GetPerformanceCounter();
+    double previous_cpu = process_cpu_ms();
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     int exit_code = 0;
@@ -212,7 +214,6 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
         if (screen_size() != sizes.pixels) set_screen_size(sizes.pixels);
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double cpu_before = options.bench_frames > 0 ? process_cpu_ms() : 0.0;
         const double real = static_cast<double>(now - last) / ticks;
         last = now;
         runtime.run_frame(fixed_frames ? kFixedFrame : clamp_frame_time(real));
@@ -227,10 +228,16 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
         // The first frames compile shaders and upload textures; they are not counted.
         if (options.bench_frames > 0 && frame > static_cast<std::uint64_t>(kWarmUpFrames)) {
             const Uint64 done = SDL_GetPerformanceCounter();
-            frame_ms.push_back(static_cast<double>(done - now) * 1000.0 / ticks);
-            cpu_ms.push_back(process_cpu_ms() - cpu_before);
+            // From the end of one frame to the end of the next: events and hook included.
+            const double cpu_now = process_cpu_ms();
+            frame_ms.push_back(static_cast<double>(done - previous_end) * 1000.0 / ticks);
+            cpu_ms.push_back(cpu_now - previous_cpu);
             still_redraws += renderer.world_stats().still_shadows_redrawn ? 1 : 0;
             if (frame >= static_cast<std::uint64_t>(options.bench_frames + kWarmUpFrames)) break;
+        }
+        if (options.bench_frames > 0) {
+            previous_end = SDL_GetPerformanceCounter();
+            previous_cpu = process_cpu_ms();
         }
     }
     if (!options.screenshot_path.empty() && !shot_written) {

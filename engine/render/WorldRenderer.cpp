@@ -396,7 +396,8 @@ void WorldRenderer::upload(bool with_still_casters) {
     stats_.casters = stats_.moving_casters;
     for (const auto& b : still_casters_) stats_.casters += b.items.size();
     if (merge_) {
-        glBindVertexArray(0);
+        // The index buffer is part of the vertex array's state: bind that first.
+        glBindVertexArray(merged_vao_);
         glBindBuffer(GL_ARRAY_BUFFER, merged_vertex_buffer_);
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(std::max<std::size_t>(merged_vertices_.size(), 1) * sizeof(MergedVertex)),
@@ -574,8 +575,8 @@ void WorldRenderer::draw(const Scene& scene, int width, int height, float upscal
     const Mat4 view_proj = proj * view;
     const Vec3 eye = cam.position();
     eye_ = eye;
-    pixels_per_unit_ =
-        static_cast<float>(height) * std::max(upscale, 1.0f) * 0.5f / std::tan(glm::radians(lens.fov_degrees) * 0.5f);
+    pixels_per_unit_ = static_cast<float>(height) * std::max(upscale, 1.0f) * 0.5f /
+                       std::tan(glm::radians(vertical_field_of_view(*camera, aspect)) * 0.5f);
     max_distance_ = sky_.fog ? std::min(lens.far_clip, sky_.fog_end) : lens.far_clip;
 
     Shadows shadows;

@@ -44,10 +44,18 @@ Mat4 view_matrix(const Object& camera) {
     return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
 }
 
+float vertical_field_of_view(const Camera& camera, float aspect) {
+    const float fov = lens_of(camera).fov_degrees;
+    if (!std::isfinite(aspect) || aspect <= 0.0f || aspect >= 1.0f) return fov;
+    const float widened = 2.0f * std::atan(std::tan(glm::radians(fov) * 0.5f) / aspect);
+    return std::min(glm::degrees(widened), 179.0f);
+}
+
 Mat4 projection_matrix(const Camera& camera, float aspect) {
     const Lens lens = lens_of(camera);
     if (!std::isfinite(aspect) || aspect <= 0.0f) aspect = 1.0f;
-    return glm::perspective(glm::radians(lens.fov_degrees), aspect, lens.near_clip, lens.far_clip);
+    return glm::perspective(glm::radians(vertical_field_of_view(camera, aspect)), aspect, lens.near_clip,
+                            lens.far_clip);
 }
 
 }  // namespace engine

@@ -10,7 +10,9 @@ namespace engine {
 
 class Camera : public Component {
 public:
-    float field_of_view = 60.0f;  // vertical, degrees
+    // Degrees across the shorter side of the screen: vertical on landscape
+    // screens, horizontal on portrait ones, so turning a phone keeps the view.
+    float field_of_view = 60.0f;
     float near_clip = 0.3f;
     float far_clip = 1000.0f;
     std::int32_t depth = 0;
@@ -35,6 +37,8 @@ Lens lens_of(const Camera& camera);
 // World to view space in the usual graphics convention: x right, y up,
 // looking down -z. The camera's scale plays no part.
 Mat4 view_matrix(const Object& camera);
+// The vertical field of view in degrees on a screen of this width / height.
+float vertical_field_of_view(const Camera& camera, float aspect);
 // View to clip space (depth -1..1) for a width / height aspect ratio.
 Mat4 projection_matrix(const Camera& camera, float aspect);
 

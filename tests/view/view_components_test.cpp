@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/content/Registry.h"
@@ -100,6 +101,24 @@ TEST_F(ViewScene, BadLensValuesAreMadeSafe) {
         EXPECT_FLOAT_EQ(lens.near_clip, c.expected.near_clip);
         EXPECT_FLOAT_EQ(lens.far_clip, c.expected.far_clip);
     }
+}
+
+// The field of view spans the shorter side, so a phone turned upright still
+// shows as much of the road across as it did lying down.
+TEST_F(ViewScene, FieldOfViewSpansTheShorterSideOfTheScreen) {
+    Camera cam;
+    cam.field_of_view = 60.0f;
+    const auto half_angles = [&](float aspect) {
+        const Mat4 p = projection_matrix(cam, aspect);
+        // p[0][0] = 1 / tan(horizontal half angle), p[1][1] = 1 / tan(vertical half angle).
+        return Vec2(glm::degrees(std::atan(1.0f / p[0][0])), glm::degrees(std::atan(1.0f / p[1][1])));
+    };
+    EXPECT_NEAR(half_angles(16.0f / 9.0f).y, 30.0f, 1e-3f) << "landscape: vertical";
+    EXPECT_NEAR(half_angles(9.0f / 16.0f).x, 30.0f, 1e-3f) << "portrait: horizontal";
+    EXPECT_NEAR(half_angles(1.0f).x, 30.0f, 1e-3f);
+    EXPECT_NEAR(vertical_field_of_view(cam, 9.0f / 16.0f), 2.0f * half_angles(9.0f / 16.0f).y, 1e-3f);
+    cam.field_of_view = 170.0f;
+    EXPECT_LE(vertical_field_of_view(cam, 0.1f), 179.0f) << "never a full half turn";
 }
 
 TEST_F(ViewScene, SceneFilesConfigureTheViewComponents) {
