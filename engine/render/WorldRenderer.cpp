@@ -10,7 +10,7 @@
 #include "engine/render/Shaders.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Lighting.h"
-#include "engine/view/MeshRenderer.h"
+#include "engine/view/MeshView.h"
 #include "engine/view/Models.h"
 
 namespace engine {
@@ -190,7 +190,7 @@ WorldRenderer::Planes WorldRenderer::planes_of(const Mat4& m) {
     return out;
 }
 
-bool WorldRenderer::still(const MeshRenderer& renderer, const Mat4& world) {
+bool WorldRenderer::still(const MeshView& renderer, const Mat4& world) {
     auto [it, added] = motion_.try_emplace(&renderer);
     Motion& m = it->second;
     if (added || m.last != world) {
@@ -262,7 +262,7 @@ void WorldRenderer::walk(const Object& object, const Mat4& parent, const Vec3& e
     if (!object.active_self()) return;
     const Mat4 world = parent * local_matrix(object);
     for (const auto& c : object.components()) {
-        const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
+        const auto* r = dynamic_cast<const MeshView*>(c.get());
         if (!r || !r->enabled() || !finite_matrix(world)) continue;
         const bool is_still = box && r->cast_shadows && still(*r, world);
         const int mesh = meshes_.find(r->mesh.name);

@@ -21,7 +21,7 @@ namespace engine {
 
 class Scene;
 class Object;
-class MeshRenderer;
+class MeshView;
 struct Lens;
 
 struct WorldStats {
@@ -94,7 +94,7 @@ private:
     bool make_shadow_map(ShadowMap& map, std::string& error);
     void collect(const Scene& scene, const Vec3& eye, const Planes& view, const Planes* box);
     void walk(const Object& object, const Mat4& parent, const Vec3& eye, const Planes& view, const Planes* box);
-    bool still(const MeshRenderer& renderer, const Mat4& world);
+    bool still(const MeshView& renderer, const Mat4& world);
     void add(int mesh, GLuint texture, const Mat4& world, const Vec3& color, float emission, float tiling, bool casts,
              bool still, bool detail, const Vec3& eye, const Planes& view, const Planes* box);
     void upload(bool with_still_casters);
@@ -130,7 +130,7 @@ private:
     std::unordered_map<std::uint64_t, std::size_t> batch_index_;
     std::vector<Batch> still_casters_, moving_casters_;  // one batch per mesh
     std::vector<InstanceData> upload_;
-    std::unordered_map<const MeshRenderer*, Motion> motion_;
+    std::unordered_map<const MeshView*, Motion> motion_;
     std::uint64_t frame_ = 0;
     // What the kept map was drawn with; it is drawn again when either changes.
     Mat4 still_matrix_{0.0f};

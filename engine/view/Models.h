@@ -1,5 +1,5 @@
 #pragma once
-// Composite models: named groups of basic meshes that a MeshRenderer can
+// Composite models: named groups of basic meshes that a MeshView can
 // show as one thing ("tree", or a model the game registers at start-up).
 // Parts are placed in the model's own space, which the object's transform
 // then places in the world.

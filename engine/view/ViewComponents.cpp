@@ -3,7 +3,7 @@
 #include "engine/content/Registry.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Lighting.h"
-#include "engine/view/MeshRenderer.h"
+#include "engine/view/MeshView.h"
 #include "engine/view/Models.h"
 
 namespace engine {
@@ -12,7 +12,7 @@ void register_view_components() {
     register_builtin_models();
     auto& r = Registry::instance();
     r.add<Camera>("Camera");
-    r.add<MeshRenderer>("MeshRenderer");
+    r.add<MeshView>("MeshView");
     r.add<DirectionalLight>("DirectionalLight");
     r.add<SkySettings>("SkySettings");
 }

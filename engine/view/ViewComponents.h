@@ -1,6 +1,6 @@
 #pragma once
 // Registers the scene-data components of the view: "Camera",
-// "MeshRenderer", "DirectionalLight" and "SkySettings", and the engine's own
+// "MeshView", "DirectionalLight" and "SkySettings", and the engine's own
 // composite models. They are data only; headless runs load and keep them.
 namespace engine {
 

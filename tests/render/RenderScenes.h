@@ -9,7 +9,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Lighting.h"
-#include "engine/view/MeshRenderer.h"
+#include "engine/view/MeshView.h"
 
 namespace render_test {
 
@@ -21,7 +21,7 @@ inline Object* mesh(Scene& s, const std::string& name, const char* kind, Vec3 po
     o->set_local_position(position);
     o->set_local_scale(scale);
     o->set_local_euler({0.0f, yaw, 0.0f});
-    auto* r = o->add<MeshRenderer>();
+    auto* r = o->add<MeshView>();
     r->mesh = kind;
     r->color = colour;
     r->texture = texture;

@@ -9,7 +9,7 @@
 #include "engine/store/Store.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Lighting.h"
-#include "engine/view/MeshRenderer.h"
+#include "engine/view/MeshView.h"
 #include "engine/view/Models.h"
 #include "engine/view/ViewComponents.h"
 
@@ -129,9 +129,9 @@ TEST_F(ViewScene, SceneFilesConfigureTheViewComponents) {
             {"type": "SkySettings", "fields": {"fog_start": 20, "fog_end": 120, "top_color": [0.1, 0.2, 0.9]}}]},
         {"name": "Cam", "components": [{"type": "Camera", "fields": {"field_of_view": 45, "depth": 2, "sky": false}}]},
         {"name": "Road", "scale": [8, 1, 100], "components": [
-            {"type": "MeshRenderer", "fields": {"mesh": "plane", "texture": "road_markings", "texture_tiling": 8,
+            {"type": "MeshView", "fields": {"mesh": "plane", "texture": "road_markings", "texture_tiling": 8,
                                                 "color": [0.9, 0.9, 0.9], "cast_shadows": false}}]},
-        {"name": "Tree", "components": [{"type": "MeshRenderer", "fields": {"mesh": "tree", "emission": 0.5}}]}
+        {"name": "Tree", "components": [{"type": "MeshView", "fields": {"mesh": "tree", "emission": 0.5}}]}
     ]})",
                      error))
         << error;
@@ -144,12 +144,12 @@ TEST_F(ViewScene, SceneFilesConfigureTheViewComponents) {
     auto* cam = loaded->find("Cam")->get<Camera>();
     EXPECT_EQ(cam->depth, 2);
     EXPECT_FALSE(cam->sky);
-    auto* road = loaded->find("Road")->get<MeshRenderer>();
+    auto* road = loaded->find("Road")->get<MeshView>();
     EXPECT_EQ(road->mesh.name, "plane");
     EXPECT_EQ(road->texture.name, "road_markings");
     EXPECT_FLOAT_EQ(road->texture_tiling, 8.0f);
     EXPECT_FALSE(road->cast_shadows);
-    EXPECT_EQ(loaded->find("Tree")->get<MeshRenderer>()->mesh.name, "tree");
+    EXPECT_EQ(loaded->find("Tree")->get<MeshView>()->mesh.name, "tree");
     loaded->go_live();
     EXPECT_EQ(world_light(*loaded), light);
     EXPECT_EQ(world_sky(*loaded), sky);
@@ -168,7 +168,7 @@ TEST_F(ViewScene, UnknownMeshesAndPicturesFailTheLoadNamingTheField) {
     for (const Case& c : cases) {
         std::string error;
         const std::string text = std::string(R"({"objects": [{"name": "Thing", "components": [)") +
-                                 R"({"type": "MeshRenderer", "fields": )" + c.fields + "}]}]}";
+                                 R"({"type": "MeshView", "fields": )" + c.fields + "}]}]}";
         EXPECT_FALSE(load(text, error)) << c.fields;
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
     }

@@ -142,7 +142,7 @@ J mesh(const std::string& name, const std::string& kind, J color, double px, dou
     if (!texture.empty()) f["texture"] = texture;
     if (emission > 0.0) f["emission"] = r3(emission);
     if (!shadows) f["cast_shadows"] = false;
-    add_comp(o, comp("MeshRenderer", f));
+    add_comp(o, comp("MeshView", f));
     return o;
 }
 J model(const std::string& name, const std::string& kind, double px, double py, double pz, double yaw = 0.0) {
@@ -151,7 +151,7 @@ J model(const std::string& name, const std::string& kind, double px, double py, 
     if (yaw != 0.0) o["rotation"] = vec(0, yaw, 0);
     J f = J::object();
     f["mesh"] = kind;
-    add_comp(o, comp("MeshRenderer", f));
+    add_comp(o, comp("MeshView", f));
     return o;
 }
 J box_collider(double sx, double sy, double sz, double cy, bool trigger = false) {

@@ -1,4 +1,4 @@
-#include "engine/view/MeshRenderer.h"
+#include "engine/view/MeshView.h"
 
 #include "engine/view/MeshShapes.h"
 #include "engine/view/Models.h"
@@ -22,13 +22,13 @@ bool FieldTraits<MeshName>::set(MeshName& v, const Value& in, std::string& error
     return true;
 }
 
-void MeshRenderer::describe(Describer<MeshRenderer>& d) {
-    d.field("mesh", &MeshRenderer::mesh);
-    d.field("color", &MeshRenderer::color);
-    d.field("texture", &MeshRenderer::texture);
-    d.field("texture_tiling", &MeshRenderer::texture_tiling);
-    d.field("emission", &MeshRenderer::emission);
-    d.field("cast_shadows", &MeshRenderer::cast_shadows);
+void MeshView::describe(Describer<MeshView>& d) {
+    d.field("mesh", &MeshView::mesh);
+    d.field("color", &MeshView::color);
+    d.field("texture", &MeshView::texture);
+    d.field("texture_tiling", &MeshView::texture_tiling);
+    d.field("emission", &MeshView::emission);
+    d.field("cast_shadows", &MeshView::cast_shadows);
 }
 
 }  // namespace engine

@@ -25,7 +25,7 @@ struct FieldTraits<MeshName> {
     static bool set(MeshName& v, const Value& in, std::string& error);
 };
 
-class MeshRenderer : public Component {
+class MeshView : public Component {
 public:
     MeshName mesh{"box"};
     Vec3 color{1.0f};
@@ -37,7 +37,7 @@ public:
     float emission = 0.0f;
     bool cast_shadows = true;
 
-    static void describe(Describer<MeshRenderer>& d);
+    static void describe(Describer<MeshView>& d);
 };
 
 }  // namespace engine
