@@ -17,7 +17,7 @@ int run_windowed(app::Session& session, const app::Options& options) {
     window.width = options.window_width;
     window.height = options.window_height;
     window.fullscreen = options.fullscreen;
-    window.title = "City Bus Driver";
+    window.title = "Kerbside Buses";
     window.screenshot_path = options.screenshot;
     if (options.frames) window.screenshot_frames = static_cast<int>(*options.frames);
     window.bench_frames = options.bench_frames;

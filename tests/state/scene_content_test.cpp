@@ -64,7 +64,7 @@ TEST_F(SceneContent, BootSplashOpensTheMainMenuAfterThreeSeconds) {
     engine::Object* title = runtime->find_object("Canvas/Title");
     ASSERT_NE(title, nullptr);
     ASSERT_NE(title->get<engine::Text>(), nullptr);
-    EXPECT_EQ(title->get<engine::Text>()->text, "City Bus Driver");
+    EXPECT_EQ(title->get<engine::Text>()->text, "Kerbside Buses");
 
     frames(180);
     EXPECT_EQ(scene_index(), game::scenes::boot);
