@@ -12,6 +12,7 @@ namespace {
 
 constexpr GLuint kFirstInstanceAttribute = 3;
 constexpr GLuint kInstanceAttributes = 6;  // four matrix columns, colour, params
+constexpr int kTinyMeshSegments = 4;
 
 }  // namespace
 
@@ -30,8 +31,11 @@ void MeshLibrary::upload(GLuint instance_buffer) {
     for (std::size_t i = 0; i < names.size(); ++i)
         if (is_round_mesh(names[i])) {
             const int far = add(names[i] + "@far", kFarMeshSegments);
-            meshes_[i].far = far;
-            meshes_[static_cast<std::size_t>(far)].far = far;
+            const int tiny = add(names[i] + "@tiny", kTinyMeshSegments);
+            for (const int m : {static_cast<int>(i), far, tiny}) {
+                meshes_[static_cast<std::size_t>(m)].far = far;
+                meshes_[static_cast<std::size_t>(m)].tiny = tiny;
+            }
         }
     glBindVertexArray(0);
 }

@@ -32,6 +32,8 @@ struct GpuMesh {
     bool ground = false;
     // The same shape with fewer triangles, for far away and for shadows; -1 for none.
     int far = -1;
+    // Fewer still, for round things only a few pixels thick on screen; -1 for none.
+    int tiny = -1;
 };
 
 class MeshLibrary {

@@ -9,7 +9,7 @@ namespace engine::shaders {
 // out per vertex (the faces of boxes are flat, so nothing is lost there);
 // the texture, the sun's shadow and the fog per pixel. Few values between
 // the stages keep software renderers fast. Compiled with
-// TEXTURED 0 or 1, SHADOW_MAPS 0, 1 or 2, SHADOW_TAPS 1 or 4, and MERGED 1
+// TEXTURED 0 or 1, SHADOW_MAPS 0 or 1, SHADOW_TAPS 1 or 4, and MERGED 1
 // for vertices already placed in the world (no instance attributes).
 inline const char* const kWorldVertex = R"(
 layout(location = 0) in vec3 a_position;
@@ -88,13 +88,9 @@ uniform sampler2D u_albedo;
 #endif
 #if SHADOW_MAPS > 0
 in vec3 v_shadow;
-// Still casters are drawn into one map when they change, moving ones into
-// the other every frame; both share the box. With one map, it is the one
-// that has casters.
+// Still casters are drawn into a kept map when they change; moving ones
+// every frame over a copy of it.
 uniform sampler2DShadow u_shadow_map;
-#if SHADOW_MAPS > 1
-uniform sampler2DShadow u_moving_map;
-#endif
 uniform vec4 u_shadow;     // texel size, strength, fade start, 1 / fade length (in map units)
 uniform vec2 u_shadow_eye; // the camera in the map
 #endif
@@ -107,12 +103,7 @@ layout(location = 0) out vec4 o_color;
 
 #if SHADOW_MAPS > 0
 float lit_at(vec2 at, float depth) {
-    vec3 q = vec3(at, depth);
-#if SHADOW_MAPS > 1
-    return min(texture(u_shadow_map, q), texture(u_moving_map, q));
-#else
-    return texture(u_shadow_map, q);
-#endif
+    return texture(u_shadow_map, vec3(at, depth));
 }
 #endif
 
@@ -206,20 +197,22 @@ void main() {
 )";
 
 // The world, drawn at a lower resolution, enlarged onto the screen by
-// repeating its pixels: a plain fetch, with no filtering to pay for.
+// repeating its pixels: one nearest sample, with no filtering to pay for.
 inline const char* const kPresentVertex = R"(
+out vec2 v_uv;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    gl_Position = vec4(p, 0.0, 1.0);
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 inline const char* const kPresentFragment = R"(
+in vec2 v_uv;
 uniform sampler2D u_world;
-uniform vec2 u_scale;  // world pixels per screen pixel
 layout(location = 0) out vec4 o_color;
 void main() {
-    o_color = texelFetch(u_world, ivec2(gl_FragCoord.xy * u_scale), 0);
+    o_color = texture(u_world, v_uv);
 }
 )";
 

@@ -1,12 +1,15 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -146,7 +149,26 @@ bool save_screenshot(const std::string& path) {
     return write_frame(*g_renderer, path);
 }
 
+// Mesa's software renderer draws with one thread per core, and each thread
+// takes its share of the screen's tiles. Between the game's own work and
+// uneven tiles, cores then sit idle for part of every frame; twice as many
+// threads keep them busy (2 cores: a median 14-17 ms a frame against 16-20).
+// Other drivers ignore the setting, and a value the player set stays.
+namespace {
+
+void tune_software_renderer() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    int count = 1;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) count = std::max(CPU_COUNT(&cores), 1);
+    const std::string threads = std::to_string(std::clamp(2 * count, 2, 16));
+    setenv("LP_NUM_THREADS", threads.c_str(), 0);
+}
+
+}  // namespace
+
 int run_window(Runtime& runtime, const WindowOptions& options) {
+    tune_software_renderer();
     SdlSession sdl;
     std::string error;
     if (!open_window(sdl, options, error)) {

@@ -17,9 +17,13 @@ namespace engine {
 
 namespace {
 
-constexpr float kShadowReach = 150.0f;      // casters this far towards the sun still shade the box
-constexpr float kSmallestPixels = 0.75f;    // radius on screen below which a mesh is left out
-constexpr float kFarMeshPixels = 24.0f;     // radius on screen below which the far mesh is used
+constexpr float kShadowReach = 150.0f;    // casters this far towards the sun still shade the box
+constexpr float kSmallestPixels = 0.75f;  // radius on screen below which a mesh is left out
+constexpr float kFarMeshPixels = 24.0f;   // radius on screen below which the far mesh is used
+// Round things are judged by their thickness: a post far away is a line,
+// however tall it is.
+constexpr float kTinyMeshPixels = 4.0f;     // thickness on screen below which the tiny mesh is used
+constexpr float kThinnestPixels = 0.4f;     // thickness on screen below which a round mesh is left out
 constexpr std::uint32_t kStillFrames = 30;  // unmoved this long, a caster goes into the kept map
 constexpr float kSunShare = 0.75f;          // the sun's part of the light on a surface facing it
 
@@ -64,7 +68,7 @@ struct WorldRenderer::Light {
 
 // The shadow box of this frame: centred near the camera, whole cells only.
 struct WorldRenderer::Shadows {
-    int maps = 0;  // looked up: none, one (the one with casters) or both
+    int maps = 0;  // looked up: none or one (the kept map, or its copy with the moving casters over it)
     GLuint first_map = 0;
     Mat4 light_view_proj{1.0f};
     float half_size = 1.0f;
@@ -122,7 +126,7 @@ bool WorldRenderer::init(TextureLibrary& textures, bool light, std::string& erro
     const std::string merged = std::string("#define MERGED ") + (merge_ ? "1" : "0") + "\n";
     const std::string taps = "#define SHADOW_TAPS " + std::to_string(light ? 1 : 4) + "\n";
     for (int textured = 0; textured < 2; ++textured)
-        for (int maps = 0; maps < 3; ++maps) {
+        for (int maps = 0; maps < 2; ++maps) {
             const std::string defines = merged + taps + "#define TEXTURED " + std::to_string(textured) +
                                         "\n#define SHADOW_MAPS " + std::to_string(maps) + "\n";
             GLuint& program = world_programs_[textured][maps];
@@ -131,7 +135,6 @@ bool WorldRenderer::init(TextureLibrary& textures, bool light, std::string& erro
             glUseProgram(program);
             glUniform1i(at(program, "u_albedo"), 0);
             glUniform1i(at(program, "u_shadow_map"), 1);
-            glUniform1i(at(program, "u_moving_map"), 2);
         }
     shadow_program_ = gl::build_program("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error, merged);
     if (!shadow_program_) return false;
@@ -213,8 +216,13 @@ void WorldRenderer::add(int mesh, GLuint texture, const Mat4& world, const Vec3&
     const float distance = glm::length(centre - eye);
     // Out of sight: outside the view, lost in the fog, or smaller than a pixel.
     const float smallest = detail ? kFarMeshPixels : kSmallestPixels;
+    // Half the thinner of the round axes: the unit shapes are one across.
+    const float thickness = shape.tiny >= 0 ? 0.5f * std::sqrt(std::min(glm::dot(Vec3(world[0]), Vec3(world[0])),
+                                                                        glm::dot(Vec3(world[2]), Vec3(world[2]))))
+                                            : radius;
     const bool visible = view.sees(centre, radius) && distance - radius < max_distance_ &&
-                         radius * pixels_per_unit_ >= smallest * distance;
+                         radius * pixels_per_unit_ >= smallest * distance &&
+                         thickness * pixels_per_unit_ >= kThinnestPixels * distance;
     // Ground planes only shade what is under the ground: they never cast.
     // Moving casters whose shadow cannot reach the view are left out; still
     // ones are kept whatever the view, so that turning the camera keeps the map.
@@ -247,7 +255,10 @@ void WorldRenderer::add(int mesh, GLuint texture, const Mat4& world, const Vec3&
         }
     }
     if (!visible) return;
-    if (radius * pixels_per_unit_ < kFarMeshPixels * distance) mesh = far;
+    if (shape.tiny >= 0 && thickness * pixels_per_unit_ < kTinyMeshPixels * distance)
+        mesh = shape.tiny;
+    else if (radius * pixels_per_unit_ < kFarMeshPixels * distance)
+        mesh = far;
     const std::uint64_t key = (static_cast<std::uint64_t>(mesh) << 32) | texture;
     auto it = batch_index_.find(key);
     if (it == batch_index_.end()) {
@@ -426,16 +437,28 @@ void WorldRenderer::draw_batch(const Batch& b) const {
                             static_cast<GLsizei>(b.items.size()));
 }
 
-void WorldRenderer::shadow_pass(ShadowMap& map, const std::vector<Batch>& casters, const Mat4& light_view_proj) {
+void WorldRenderer::shadow_pass(ShadowMap& map, const std::vector<Batch>& casters, const Mat4& light_view_proj,
+                                const ShadowMap* base) {
     glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
     glViewport(0, 0, shadow_size_, shadow_size_);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    map.empty = true;
-    for (const auto& b : casters) map.empty = map.empty && b.items.empty();
-    if (map.empty) return;
+    const bool on_base = base && !base->empty;
+    if (on_base) {
+        // Moving casters go over a copy of the kept map, so that the world looks up one map, not two.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, base->fbo);
+        glBlitFramebuffer(0, 0, shadow_size_, shadow_size_, 0, 0, shadow_size_, shadow_size_, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    bool none = true;
+    for (const auto& b : casters) none = none && b.items.empty();
+    map.empty = none && !on_base;
+    if (none) return;
     // The border stays cleared, so lookups outside the box find no caster.
     glEnable(GL_SCISSOR_TEST);
     glScissor(1, 1, shadow_size_ - 2, shadow_size_ - 2);
@@ -481,8 +504,6 @@ void WorldRenderer::main_pass(const Light& light, const Shadows& shadows, const 
     for (auto& row : world_programs_) set_world_uniforms(row[shadows.maps], light, shadows, view_proj, eye, lens);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows.first_map);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, moving_map_.texture);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -609,11 +630,11 @@ void WorldRenderer::draw(const Scene& scene, int width, int height, float upscal
             still_signature_ = signature_;
             stats_.still_shadows_redrawn = true;
         }
-        if (stats_.moving_casters > 0 || !moving_map_.empty)
-            shadow_pass(moving_map_, moving_casters_, shadows.light_view_proj);
-        const bool still_cast = !still_map_.empty, moving_cast = !moving_map_.empty;
-        shadows.maps = (still_cast ? 1 : 0) + (moving_cast ? 1 : 0);
-        shadows.first_map = still_cast ? still_map_.texture : moving_map_.texture;
+        const bool moving = stats_.moving_casters > 0;
+        if (moving) shadow_pass(moving_map_, moving_casters_, shadows.light_view_proj, &still_map_);
+        const ShadowMap& map = moving ? moving_map_ : still_map_;
+        shadows.maps = map.empty ? 0 : 1;
+        shadows.first_map = map.texture;
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));

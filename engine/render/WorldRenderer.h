@@ -100,7 +100,9 @@ private:
     void upload(bool with_still_casters);
     void merge(Batch& batch, const Vec3& eye);
     void draw_batch(const Batch& batch) const;
-    void shadow_pass(ShadowMap& map, const std::vector<Batch>& casters, const Mat4& light_view_proj);
+    // Draws the casters into the map, over a copy of `base` when it has any.
+    void shadow_pass(ShadowMap& map, const std::vector<Batch>& casters, const Mat4& light_view_proj,
+                     const ShadowMap* base = nullptr);
     void main_pass(const Light& light, const Shadows& shadows, const Mat4& view_proj, const Vec3& eye,
                    const Lens& lens);
     void set_world_uniforms(GLuint program, const Light& light, const Shadows& shadows, const Mat4& view_proj,
@@ -112,8 +114,8 @@ private:
     TextureLibrary* textures_ = nullptr;
     MeshLibrary meshes_;
     GLuint instance_buffer_ = 0;
-    // World programs by [textured][shadow maps looked up: 0, 1 or 2].
-    GLuint world_programs_[2][3] = {};
+    // World programs by [textured][shadow maps looked up: 0 or 1].
+    GLuint world_programs_[2][2] = {};
     GLuint shadow_program_ = 0, sky_program_ = 0;
     GLuint empty_vao_ = 0;
     // Software renderers pay dearly per instance: in the light profile every

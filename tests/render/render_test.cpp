@@ -259,6 +259,34 @@ TEST_F(RenderFixture, WithoutACameraOnlyTheInterfaceIsDrawn) {
     EXPECT_GT(shot.at(1100, 640).r, 180) << "the button still shows";
 }
 
+// A tall thin post is judged by its thickness on screen, not by its height:
+// far away it is drawn with the fewest triangles, and once it is thinner
+// than half a pixel it is left out.
+TEST_F(RenderFixture, ThinRoundThingsGetCheaperWithDistance) {
+    struct Case {
+        float distance;
+        bool drawn;
+        bool tiny;
+    };
+    std::size_t near_triangles = 0;
+    for (const Case c : {Case{12.0f, true, false}, Case{110.0f, true, true}, Case{600.0f, false, false}}) {
+        render("post_" + std::to_string(static_cast<int>(c.distance)), [&](Scene& s) {
+            render_test::sun(s)->get<SkySettings>()->fog = false;
+            render_test::camera(s, "Camera", {0, 2, 0}, {0, 0, 0})->get<Camera>()->far_clip = 2000.0f;
+            render_test::mesh(s, "Post", "cylinder", {0, 6, c.distance}, {0.2f, 12.0f, 0.2f}, Vec3(0.8f));
+        });
+        SCOPED_TRACE(c.distance);
+        EXPECT_EQ(stats_.drawn, c.drawn ? 1u : 0u);
+        if (!c.drawn) continue;
+        if (c.tiny) {
+            EXPECT_GT(near_triangles, 0u);
+            EXPECT_LE(stats_.triangles * 4, near_triangles) << "a far post is a few triangles";
+        } else {
+            near_triangles = stats_.triangles;
+        }
+    }
+}
+
 // A town of a few thousand meshes is drawn in a few dozen instanced draws,
 // and what is out of view is left out. BUSGAME_RENDER_BENCH=<frames> also
 // measures the frame times of this scene (see docs/performance.md).
