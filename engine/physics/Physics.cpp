@@ -3,6 +3,7 @@
 #include "engine/content/Registry.h"
 #include "engine/physics/TriggerCounter.h"
 #include "engine/vehicle/BusVehicle.h"
+#include "engine/vehicle/WheelVisuals.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ void register_physics_components() {
     r.add<CapsuleCollider>("CapsuleCollider");
     r.add<MeshCollider>("MeshCollider");
     r.add<BusVehicle>("BusVehicle");
+    r.add<WheelVisuals>("WheelVisuals");
     r.add<TriggerCounter>("TriggerCounter");
 }
 

@@ -1,6 +1,7 @@
 #include "engine/platform/WorldComponents.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/WalkPose.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Registry.h"
 #include "engine/minimap/MinimapController.h"
@@ -14,6 +15,7 @@ void register_world_components() {
     r.add<PathMover>("PathMover");
     r.add<AudioSource>("AudioSource");
     r.add<Animator>("Animator");
+    r.add<WalkPose>("WalkPose");
     r.add<MinimapController>("MinimapController");
     r.add<MinimapMarker>("MinimapMarker");
 }

@@ -106,6 +106,8 @@ void register_builtin_models() {
                 part("cylinder", {0, 0.45f, 0}, {0.21f, 0.1f, 0.21f}, Vec3(0.95f))}};
     cone.parts[2].detail = true;
     register_model(cone, error);
+
+    register_town_models();
 }
 
 }  // namespace engine

@@ -38,5 +38,9 @@ const Model* find_model(const std::string& name);
 std::vector<std::string> model_names();
 // The engine's own props ("tree", "lamp_post", "bench", "traffic_cone").
 void register_builtin_models();
+// The town's vehicles and street furniture ("bus_city", "bus_double",
+// "bus_coach", "bus_wheel", "car_hatch", "car_sedan", "van", "traffic_light",
+// "traffic_light_green"); register_builtin_models() registers them too.
+void register_town_models();
 
 }  // namespace engine

@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "app/App.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/WalkPose.h"
 #include "engine/content/SceneFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/Store.h"
+#include "engine/vehicle/BusVehicle.h"
+#include "engine/vehicle/WheelVisuals.h"
 #include "game/passengers/SingleLevelFunctionality.h"
 #include "game/pickdrop/Autopilot.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
@@ -147,6 +151,63 @@ TEST_F(TownScene, StopsAndStartsLieOnOneConnectedRoadGraph) {
             if (tag == game::tags::pickup_point || tag == game::tags::drop_point || tag == game::tags::start_point) {
                 EXPECT_TRUE(on_graph(child->position())) << child->path();
             }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The buses' wheel objects ride on the suspension, and every passenger, the
+// waiting ones and the alighting templates alike, swings its own limbs.
+TEST_F(TownScene, BusWheelsAndPassengerLimbsAreWiredToTheirOwnObjects) {
+    store->set_int("levelNo", 16);
+    store->set_int("busNo", 1);
+    ASSERT_TRUE(runtime->load_now(scene_index())) << faults();
+    frames(90);
+    auto* controller = runtime->find_component<game::GamePlayPickDrop>();
+    ASSERT_NE(controller, nullptr);
+    for (const engine::ObjectRef& bus : controller->buses) {
+        ASSERT_TRUE(bus);
+        SCOPED_TRACE(bus->path());
+        auto* visuals = bus->get<engine::WheelVisuals>();
+        auto* vehicle = bus->get<engine::BusVehicle>();
+        ASSERT_NE(visuals, nullptr);
+        ASSERT_NE(vehicle, nullptr);
+        ASSERT_EQ(visuals->wheels.size(), vehicle->wheel_positions.size());
+        for (std::size_t i = 0; i < visuals->wheels.size(); ++i) {
+            ASSERT_TRUE(visuals->wheels[i]) << i;
+            EXPECT_EQ(visuals->wheels[i]->parent(), bus.get());
+            if (bus->active()) {
+                EXPECT_LT(glm::distance(visuals->wheels[i]->position(), vehicle->wheel_position(i)), 1e-3f) << i;
+            }
+        }
+    }
+    auto check_walker = [](engine::Object& walker) {
+        SCOPED_TRACE(walker.path());
+        auto* animator = walker.get<engine::Animator>();
+        auto* pose = walker.get<engine::WalkPose>();
+        ASSERT_NE(animator, nullptr);
+        ASSERT_NE(pose, nullptr);
+        EXPECT_EQ(animator->states, (std::vector<std::string>{"idle", "walking"}));
+        for (const engine::ObjectRef* limb :
+             {&pose->body, &pose->left_leg, &pose->right_leg, &pose->left_arm, &pose->right_arm}) {
+            ASSERT_TRUE(*limb);
+            EXPECT_TRUE((*limb)->is_descendant_of(&walker)) << (*limb)->path();
+        }
+    };
+    const auto waiting = runtime->find_all_with_tag(game::tags::passenger);
+    ASSERT_EQ(waiting.size(), 4u);
+    for (engine::Object* p : waiting) check_walker(*p);
+    for (int k = 0; k < 5; ++k) {
+        auto tmpl = runtime->find_template("TownPassenger" + std::to_string(k));
+        ASSERT_NE(tmpl, nullptr) << k;
+        for (int copy = 0; copy < 2; ++copy) {
+            engine::Object* walker =
+                runtime->spawn(*tmpl, {static_cast<float>(copy), 0, 0}, engine::identity_rotation());
+            ASSERT_NE(walker, nullptr);
+            check_walker(*walker);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <queue>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -268,16 +269,52 @@ Route plan(const Graph& g, const LevelSpec& l) {
 
 const double kRoadY = 0.02;
 
-J person(const std::string& name, double x, double z, double yaw, int look) {
+// A passenger: legs and arms hang from their joints so WalkPose can swing
+// them (short, slow steps to suit the stroll to the door); `self` is the path
+// the references are written with ("." in a template).
+J person(const std::string& name, const std::string& self, double x, double z, double yaw, int look) {
     static const double shirts[6][3] = {{0.8, 0.2, 0.2}, {0.2, 0.4, 0.8}, {0.2, 0.65, 0.3},
                                         {0.9, 0.7, 0.2}, {0.6, 0.3, 0.7}, {0.95, 0.95, 0.95}};
+    static const double trousers[4][3] = {{0.15, 0.17, 0.25}, {0.32, 0.26, 0.2}, {0.22, 0.22, 0.24}, {0.3, 0.38, 0.55}};
+    static const double skins[4][3] = {{0.93, 0.76, 0.62}, {0.78, 0.57, 0.42}, {0.55, 0.38, 0.26}, {0.98, 0.84, 0.72}};
+    static const double hairs[4][3] = {{0.2, 0.13, 0.08}, {0.08, 0.07, 0.07}, {0.7, 0.55, 0.3}, {0.45, 0.25, 0.12}};
     const auto& s = shirts[look % 6];
+    const auto& t = trousers[(look / 2) % 4];
+    const auto& k = skins[(look / 3) % 4];
+    const auto& h = hairs[(look / 5) % 4];
     J o = obj(name);
     pos(o, x, 0, z);
     o["rotation"] = vec(0, yaw, 0);
-    add_child(o, mesh("Legs", "capsule", rgb(0.15, 0.17, 0.25), 0, 0.45, 0, 0.32, 0.45, 0.22));
-    add_child(o, mesh("Body", "capsule", rgb(s[0], s[1], s[2]), 0, 1.15, 0, 0.42, 0.4, 0.26));
-    add_child(o, mesh("Head", "sphere", rgb(0.93, 0.76, 0.62), 0, 1.65, 0, 0.24, 0.26, 0.24));
+    add_comp(o, comp("Animator", {{"states", J::array({"idle", "walking"})}}));
+    add_comp(o, comp("WalkPose", {{"body", self + "/Body"},
+                                  {"left_leg", self + "/LegL"},
+                                  {"right_leg", self + "/LegR"},
+                                  {"left_arm", self + "/Body/ArmL"},
+                                  {"right_arm", self + "/Body/ArmR"},
+                                  {"stride_seconds", r3(1.0 + 0.05 * (look % 4))},
+                                  {"leg_swing_degrees", 20},
+                                  {"arm_swing_degrees", 16}}));
+    J body = obj("Body");
+    add_child(body, mesh("Torso", "capsule", rgb(s[0], s[1], s[2]), 0, 1.12, 0, 0.46, 0.34, 0.28));
+    add_child(body, mesh("Head", "sphere", rgb(k[0], k[1], k[2]), 0, 1.66, 0, 0.3, 0.32, 0.3));
+    if (look % 4 == 1)
+        add_child(body, mesh("Hat", "cylinder", rgb(0.15, 0.15, 0.18), 0, 1.83, 0, 0.34, 0.1, 0.34));
+    else
+        add_child(body, mesh("Hair", "sphere", rgb(h[0], h[1], h[2]), 0, 1.72, -0.03, 0.31, 0.24, 0.31));
+    if (look % 3 == 2) add_child(body, mesh("Bag", "box", rgb(0.45, 0.3, 0.18), 0, 1.15, -0.2, 0.34, 0.4, 0.14));
+    for (const auto& [n, side] : {std::pair{"ArmL", -1.0}, std::pair{"ArmR", 1.0}}) {
+        J arm = obj(n);
+        pos(arm, side * 0.28, 1.4, 0);
+        add_child(arm, mesh("Sleeve", "capsule", rgb(s[0], s[1], s[2]), 0, -0.26, 0, 0.12, 0.26, 0.12));
+        add_child(body, arm);
+    }
+    add_child(o, body);
+    for (const auto& [n, side] : {std::pair{"LegL", -1.0}, std::pair{"LegR", 1.0}}) {
+        J leg = obj(n);
+        pos(leg, side * 0.11, 0.8, 0);
+        add_child(leg, mesh("Leg", "capsule", rgb(t[0], t[1], t[2]), 0, -0.4, 0, 0.18, 0.4, 0.19));
+        add_child(o, leg);
+    }
     return o;
 }
 
@@ -418,6 +455,64 @@ J town(const std::vector<P>& stop_spots, const std::vector<double>& stop_yaws) {
     }
     add_child(t, trees);
 
+    // Signals on the pavement corners of the inner crossings, each facing the
+    // traffic that arrives on its side of the road: north-south shows red,
+    // east-west green. Scenery only: nothing stops for them.
+    const P props_at[] = {{-174.0, -128.0}, {128.0, 52.0}, {-128.0, 112.0}};
+    auto near_prop = [&](double x, double z) {
+        for (const P& q : props_at)
+            if (std::abs(q.x - x) < 6 && std::abs(q.z - z) < 6) return true;
+        return false;
+    };
+    J lights = obj("TrafficLights");
+    const double corner = kRoadWidth / 2 + 1.5;
+    for (int a = kBlockCells; a < kCells; a += kBlockCells)
+        for (int b = kBlockCells; b < kCells; b += kBlockCells) {
+            int k = 0;
+            for (const auto& [dx, dz, yaw, kind] : {std::tuple{1.0, -1.0, 180.0, "traffic_light"},
+                                                    {-1.0, 1.0, 0.0, "traffic_light"},
+                                                    {1.0, 1.0, 90.0, "traffic_light_green"},
+                                                    std::tuple{-1.0, -1.0, 270.0, "traffic_light_green"}}) {
+                const double x = wx(a) + dx * corner, z = wx(b) + dz * corner;
+                const std::string n = "Signal_" + std::to_string(a / kBlockCells) + "_" +
+                                      std::to_string(b / kBlockCells) + "_" + std::to_string(k++);
+                if (!near_prop(x, z) && !near_stop(x, z)) add_child(lights, model(n, kind, x, 0.12, z, yaw));
+            }
+        }
+    add_child(t, lights);
+
+    // Cars parked in driveways between the houses, nose to the road, well off
+    // the roadway and clear of the stops.
+    static const char* const car_kinds[3] = {"car_hatch", "car_sedan", "van"};
+    static const double car_paint[6][3] = {{0.75, 0.1, 0.12}, {0.15, 0.3, 0.65}, {0.9, 0.9, 0.92},
+                                           {0.2, 0.22, 0.25}, {0.2, 0.55, 0.35}, {0.95, 0.6, 0.15}};
+    J cars = obj("ParkedCars");
+    int cn = 0;
+    for (int bi = 0; bi < kCells / kBlockCells; ++bi)
+        for (int bj = 0; bj < kCells / kBlockCells; ++bj) {
+            if (bi == 1 && bj == 2) continue;  // the park
+            const double cx = wx(bi * kBlockCells) + kCell * kBlockCells / 2;
+            const double cz = wx(bj * kBlockCells) + kCell * kBlockCells / 2;
+            int side = 0;
+            for (const auto& [dx, dz, yaw] :
+                 {std::tuple{1.0, 0.0, 90.0}, {-1.0, 0.0, 270.0}, {0.0, 1.0, 0.0}, std::tuple{0.0, -1.0, 180.0}}) {
+                if ((bi * 7 + bj * 3 + side++) % 3 != 0) continue;
+                const double reach = kCell * kBlockCells / 2 - 16.5;
+                const double x = cx + dx * reach, z = cz + dz * reach;
+                if (near_stop(x, z) || near_prop(x, z)) continue;
+                const std::string n = std::to_string(cn);
+                J pad = mesh("Driveway" + n, "box", rgb(0.6, 0.6, 0.6), x, 0.13, z, dx != 0.0 ? 7.5 : 3.4, 0.04,
+                             dx != 0.0 ? 3.4 : 7.5, "concrete", 0, false);
+                add_child(cars, pad);
+                J car = model("Car" + n, car_kinds[cn % 3], x, 0.15, z, yaw);
+                const auto& c = car_paint[(cn * 5 + bi) % 6];
+                car["components"][0]["fields"]["color"] = rgb(c[0], c[1], c[2]);
+                add_child(cars, car);
+                ++cn;
+            }
+        }
+    add_child(t, cars);
+
     J stops = obj("BusStops");
     for (std::size_t s = 0; s < stop_spots.size(); ++s)
         add_child(stops, shelter("Shelter" + std::to_string(s), stop_spots[s].x, stop_spots[s].z, stop_yaws[s]));
@@ -441,9 +536,14 @@ J town(const std::vector<P>& stop_spots, const std::vector<double>& stop_yaws) {
 
 // ---- The buses -----------------------------------------------------------------
 
+// The three buses share their bodies with the menu's garage (templates/GarageBus.json).
+const char* const kBusModels[3] = {"bus_city", "bus_double", "bus_coach"};
+// Where BusVehicle hangs its wheels by default: the front axle, then the two rear ones.
+const std::tuple<const char*, double, double> kBusWheels[6] = {{"WheelFL", -1.05, 3.3},  {"WheelFR", 1.05, 3.3},
+                                                               {"WheelML", -1.05, -2.0}, {"WheelMR", 1.05, -2.0},
+                                                               {"WheelRL", -1.05, -3.3}, {"WheelRR", 1.05, -3.3}};
+
 J bus(int n, const std::vector<std::string>& level_paths) {
-    static const double paint[3][3] = {{0.95, 0.75, 0.1}, {0.85, 0.2, 0.18}, {0.2, 0.5, 0.85}};
-    const auto& c = paint[n];
     const std::string path = "Buses/Bus" + std::to_string(n);
     J b = obj("Bus" + std::to_string(n));
     b["tag"] = "Player";
@@ -469,25 +569,15 @@ J bus(int n, const std::vector<std::string>& level_paths) {
     J body = obj("Body");
     body["tag"] = "Player";
     add_comp(body, box_collider(2.5, 2.8, 12, 1.75));
-    add_child(body, mesh("Shell", "box", rgb(c[0], c[1], c[2]), 0, 1.75, 0, 2.5, 2.5, 11));
-    add_child(body, mesh("Skirt", "box", rgb(0.18, 0.18, 0.2), 0, 0.72, 0, 2.42, 0.5, 10.6));
-    add_child(body, mesh("Stripe", "box", rgb(0.96, 0.96, 0.96), 0, 1.35, 0, 2.54, 0.22, 10.9));
-    add_child(body, mesh("Windows", "box", rgb(0.16, 0.22, 0.3), 0, 2.3, -0.4, 2.54, 0.95, 9.2));
-    add_child(body, mesh("Windshield", "box", rgb(0.16, 0.22, 0.3), 0, 2.05, 5.47, 2.3, 1.45, 0.1));
-    add_child(body, mesh("Door", "box", rgb(0.3, 0.35, 0.4), 1.26, 1.5, 3.6, 0.04, 2.2, 1.2));
-    add_child(body, mesh("Roof", "box", rgb(0.92, 0.92, 0.92), 0, 3.07, 0, 2.36, 0.16, 10.4));
-    add_child(body, mesh("Sign", "box", rgb(1, 0.62, 0.1), 0, 2.93, 5.48, 1.6, 0.24, 0.06, "", 0.8));
-    add_child(body, mesh("HeadlightL", "box", rgb(1, 1, 0.9), -0.85, 0.95, 5.5, 0.42, 0.22, 0.06, "", 1));
-    add_child(body, mesh("HeadlightR", "box", rgb(1, 1, 0.9), 0.85, 0.95, 5.5, 0.42, 0.22, 0.06, "", 1));
-    for (const auto& [wn, x, z] : {std::tuple{"WheelFL", -1.2, 3.6},
-                                   {"WheelFR", 1.2, 3.6},
-                                   {"WheelRL", -1.2, -3.4},
-                                   std::tuple{"WheelRR", 1.2, -3.4}}) {
-        J w = mesh(wn, "cylinder", rgb(0.1, 0.1, 0.11), x, 0.55, z, 1.1, 0.4, 1.1);
-        w["rotation"] = vec(0, 0, 90);
-        add_child(body, w);
-    }
+    add_comp(body, comp("MeshView", {{"mesh", kBusModels[n]}}));
     add_child(b, body);
+    // The wheels in the vehicle's order; WheelVisuals moves them onto the suspension.
+    J wheels = J::array();
+    for (const auto& [wn, x, z] : kBusWheels) {
+        add_child(b, model(wn, "bus_wheel", x, 0.5, z));
+        wheels.push_back(path + "/" + wn);
+    }
+    add_comp(b, comp("WheelVisuals", {{"wheels", wheels}}));
     J enter = obj("BusEnterPoint");
     enter["tag"] = "BusEnterPoint";
     pos(enter, 1.0, 0, 3.6);
@@ -570,7 +660,7 @@ LevelOut level(const Graph& g, int n, const LevelSpec& l, const Route& r) {
         for (int k = 0; k < 2; ++k) {
             const std::string pn = "Passenger" + std::to_string(s * 2 + static_cast<std::size_t>(k) + 1);
             const double along = -3.0 - 1.4 * k;
-            J ps = person(pn, p.x + right.x * 8.5 + f.x * along, p.z + right.z * 8.5 + f.z * along,
+            J ps = person(pn, path + "/" + pn, p.x + right.x * 8.5 + f.x * along, p.z + right.z * 8.5 + f.z * along,
                           yaw_of({-right.x, -right.z}), look++);
             ps["tag"] = "Passenger";
             add_comp(ps, box_collider(0.6, 1.8, 0.6, 0.9, true));
@@ -934,7 +1024,7 @@ J cameras() {
 }
 
 J passenger_template(int k) {
-    J p = person("TownPassenger" + std::to_string(k), 0, 0, 0, k + 2);
+    J p = person("TownPassenger" + std::to_string(k), ".", 0, 0, 0, k + 2);
     return p;
 }
 

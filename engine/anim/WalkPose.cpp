@@ -1,0 +1,105 @@
+#include "engine/anim/WalkPose.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+namespace {
+
+float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+}  // namespace
+
+Animator* WalkPose::target() const {
+    if (animator.object()) return animator.get();
+    return object().get<Animator>();
+}
+
+WalkPose::Rest& WalkPose::rest_of(Rest& slot, const ObjectRef& limb) {
+    Object* o = limb.get();
+    if (o != slot.object) {
+        slot.object = o;
+        if (o) {
+            slot.position = o->local_position();
+            slot.rotation = o->local_rotation();
+        }
+    }
+    return slot;
+}
+
+void WalkPose::on_start() {
+    last_position_ = object().position();
+    seen_ = true;
+    rest_of(body_, body);
+    rest_of(left_leg_, left_leg);
+    rest_of(right_leg_, right_leg);
+    rest_of(left_arm_, left_arm);
+    rest_of(right_arm_, right_arm);
+}
+
+void WalkPose::on_after_frame() {
+    const float dt = runtime().dt();
+    const Vec3 here = object().position();
+    const bool moved = seen_ && glm::distance(here, last_position_) > 1e-4f;
+    last_position_ = here;
+    seen_ = true;
+
+    const Animator* a = target();
+    const bool walking = a && a->state == walking_state && (moved || !pause_when_still);
+    const float blend = finite_or(blend_seconds, 0.15f);
+    const float goal = walking ? 1.0f : 0.0f;
+    if (blend <= 0.0f)
+        weight_ = goal;
+    else if (std::isfinite(dt))
+        weight_ += std::clamp(goal - weight_, -dt / blend, dt / blend);
+
+    // Out of the walking state the stride stays where it was while the limbs settle.
+    const float period = finite_or(stride_seconds, 0.9f);
+    if (a && a->state == walking_state && period > 0.0f)
+        phase_ =
+            std::fmod(2.0f * static_cast<float>(M_PI) * a->time_in_state() / period, 2.0f * static_cast<float>(M_PI));
+    const float phase = phase_;
+    const float swing = std::sin(phase) * weight_;
+    const float leg = finite_or(leg_swing_degrees, 0.0f) * swing;
+    const float arm = finite_or(arm_swing_degrees, 0.0f) * swing;
+    leg_degrees.value = leg;
+
+    // Forward swing lifts the foot towards +z: a negative turn about x.
+    auto pose = [](Rest& r, float degrees) {
+        if (r.object) r.object->set_local_rotation(r.rotation * glm::angleAxis(glm::radians(-degrees), kRight));
+    };
+    pose(rest_of(left_leg_, left_leg), leg);
+    pose(rest_of(right_leg_, right_leg), -leg);
+    // Arms swing against the leg on their side.
+    pose(rest_of(left_arm_, left_arm), -arm);
+    pose(rest_of(right_arm_, right_arm), arm);
+    // Highest as the legs pass each other, twice a stride.
+    Rest& b = rest_of(body_, body);
+    if (b.object) {
+        const float lift = finite_or(bob_height, 0.0f) * weight_ * (0.5f + 0.5f * std::cos(2.0f * phase));
+        b.object->set_local_position(b.position + Vec3(0.0f, lift, 0.0f));
+    }
+}
+
+void WalkPose::describe(Describer<WalkPose>& d) {
+    d.field("animator", &WalkPose::animator);
+    d.field("walking_state", &WalkPose::walking_state);
+    d.field("body", &WalkPose::body);
+    d.field("left_leg", &WalkPose::left_leg);
+    d.field("right_leg", &WalkPose::right_leg);
+    d.field("left_arm", &WalkPose::left_arm);
+    d.field("right_arm", &WalkPose::right_arm);
+    d.field("stride_seconds", &WalkPose::stride_seconds);
+    d.field("leg_swing_degrees", &WalkPose::leg_swing_degrees);
+    d.field("arm_swing_degrees", &WalkPose::arm_swing_degrees);
+    d.field("bob_height", &WalkPose::bob_height);
+    d.field("blend_seconds", &WalkPose::blend_seconds);
+    d.field("pause_when_still", &WalkPose::pause_when_still);
+    d.field("leg_degrees", &WalkPose::leg_degrees);
+}
+
+}  // namespace engine
