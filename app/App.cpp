@@ -12,21 +12,22 @@
 #include "app/AutopilotCommands.h"
 #include "app/CommandArgs.h"
 #include "app/ContentDir.h"
+#include "app/ScreenshotCommand.h"
 #include "app/Session.h"
-#include "engine/content/SceneFile.h"
-#include "engine/store/Store.h"
 #include "app/WorldCommands.h"
+#include "engine/content/SceneFile.h"
 #include "engine/input/InputComponents.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WorldComponents.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
 #include "engine/view/ViewComponents.h"
 #include "game/GameComponents.h"
+#include "game/pickdrop/Autopilot.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneTable.h"
-#include "game/pickdrop/Autopilot.h"
 
 namespace app {
 
@@ -104,6 +105,7 @@ ScenarioCommands scenario_commands() {
     ScenarioCommands commands = ScenarioCommands::standard();
     add_world_commands(commands);
     add_autopilot_commands(commands);
+    add_screenshot_command(commands, screenshot_taker());
     return commands;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "app/ScreenshotCommand.h"
 #include "app/Session.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudio.h"
@@ -29,8 +30,10 @@ int run_windowed(app::Session& session, const app::Options& options) {
     const bool interactive = options.screenshot.empty() && options.bench_frames == 0;
     if (interactive) {
         std::string error;
-        if (auto out = engine::open_sdl_audio(error)) engine::Audio::set_backend(std::move(out));
-        else engine::Log::warning("AUDIO: " + error);
+        if (auto out = engine::open_sdl_audio(error))
+            engine::Audio::set_backend(std::move(out));
+        else
+            engine::Log::warning("AUDIO: " + error);
         engine::Platform::set_headless(false);
     }
     const int code = engine::run_window(session.runtime(), window);
@@ -54,5 +57,6 @@ int main(int argc, char** argv) {
         std::cout << app::version_text() << std::endl;
         return 0;
     }
+    app::set_screenshot_taker(engine::draw_screenshot);
     return app::run_app(parsed.options, std::cout, std::cerr, run_windowed);
 }

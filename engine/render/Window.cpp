@@ -66,6 +66,7 @@ bool open_window(SdlSession& s, const WindowOptions& options, std::string& error
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = std::clamp(options.width, 64, 16384), h = std::clamp(options.height, 64, 16384);
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -99,12 +100,19 @@ Sizes window_sizes(SDL_Window* window) {
             Vec2(static_cast<float>(std::max(pw, 1)), static_cast<float>(std::max(ph, 1)))};
 }
 
-bool write_frame(const Renderer& renderer, const std::string& path) {
+bool write_frame(const Renderer& renderer, const std::string& path, std::string& error) {
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
+    if (!renderer.read_pixels(rgba, w, h)) {
+        error = "cannot read the frame back";
+        return false;
+    }
+    return write_png(path, w, h, rgba, error);
+}
+
+bool write_frame(const Renderer& renderer, const std::string& path) {
     std::string error;
-    if (!renderer.read_pixels(rgba, w, h)) error = "cannot read the frame back";
-    if (error.empty() && write_png(path, w, h, rgba, error)) {
+    if (write_frame(renderer, path, error)) {
         Log::info("RENDER: screenshot " + path);
         return true;
     }
@@ -125,6 +133,20 @@ double percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     const auto index = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size()))) - 1;
     return values[std::min(index, values.size() - 1)];
+}
+
+// Mesa's software renderer draws with one thread per core, and each thread
+// takes its share of the screen's tiles. Between the game's own work and
+// uneven tiles, cores then sit idle for part of every frame; twice as many
+// threads keep them busy (2 cores: a median 14-17 ms a frame against 16-20).
+// Other drivers ignore the setting, and a value the player set stays.
+void tune_software_renderer() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    int count = 1;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) count = std::max(CPU_COUNT(&cores), 1);
+    const std::string threads = std::to_string(std::clamp(2 * count, 2, 16));
+    setenv("LP_NUM_THREADS", threads.c_str(), 0);
 }
 
 }  // namespace
@@ -149,23 +171,36 @@ bool save_screenshot(const std::string& path) {
     return write_frame(*g_renderer, path);
 }
 
-// Mesa's software renderer draws with one thread per core, and each thread
-// takes its share of the screen's tiles. Between the game's own work and
-// uneven tiles, cores then sit idle for part of every frame; twice as many
-// threads keep them busy (2 cores: a median 14-17 ms a frame against 16-20).
-// Other drivers ignore the setting, and a value the player set stays.
-namespace {
-
-void tune_software_renderer() {
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    int count = 1;
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0) count = std::max(CPU_COUNT(&cores), 1);
-    const std::string threads = std::to_string(std::clamp(2 * count, 2, 16));
-    setenv("LP_NUM_THREADS", threads.c_str(), 0);
+bool draw_screenshot(Runtime& runtime, const std::string& path, int width, int height, std::string& error) {
+    if (width < 16 || height < 16 || width > 8192 || height > 8192) {
+        error = "the picture size must be from 16 to 8192 pixels a side";
+        return false;
+    }
+    // The running window, when there is one, draws it.
+    if (g_renderer && g_runtime == &runtime) {
+        g_renderer->draw(runtime);
+        return write_frame(*g_renderer, path, error);
+    }
+    tune_software_renderer();
+    SdlSession sdl;
+    WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    if (!open_window(sdl, options, error)) return false;
+    bool written = false;
+    {
+        Renderer renderer;
+        if (!renderer.init(error)) return false;
+        int pw = width, ph = height;
+        SDL_GL_GetDrawableSize(sdl.window, &pw, &ph);
+        renderer.set_size(pw, ph);
+        renderer.draw(runtime);
+        written = write_frame(renderer, path, error);
+    }
+    if (written) Log::info("RENDER: screenshot " + path);
+    return written;
 }
-
-}  // namespace
 
 int run_window(Runtime& runtime, const WindowOptions& options) {
     tune_software_renderer();

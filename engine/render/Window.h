@@ -17,6 +17,7 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool hidden = false;  // never shown (pictures drawn for scenario files)
     bool vsync = true;
     // The 3D world's resolution relative to the window (see
     // Renderer::set_world_scale); 0 chooses by profile.
@@ -47,6 +48,12 @@ int run_window(Runtime& runtime, const WindowOptions& options);
 // when no window runs.
 struct WorldStats;
 bool window_stats(WorldStats& out);
+
+// Draws the runtime's current scene once, as it stands (no frame is run),
+// into a hidden window of width x height and writes it as a PNG. For
+// scenario files, which run without a window; false with a reason when no
+// OpenGL 3.3 context can be had or the file cannot be written.
+bool draw_screenshot(Runtime& runtime, const std::string& path, int width, int height, std::string& error);
 
 // Real frame time made safe: 0 for negative or non-finite, at most 0.1 s.
 double clamp_frame_time(double seconds);

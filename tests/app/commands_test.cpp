@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "app/ScreenshotCommand.h"
 #include "engine/audio/Audio.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "tests/app/AppFixture.h"
@@ -393,4 +394,53 @@ TEST_F(AppTest, CommandTableTakesNewCommands) {
     EXPECT_THAT(output, HasSubstr("t.scn:2: FAIL: echo no: told no"));
     EXPECT_THAT(output, HasSubstr("t.scn:3: FAIL: echo: usage: echo WORD..."));
     EXPECT_EQ(at<Counter>("Game/Ticker")->frames, 2);
+}
+
+// The screenshot command hands the scene, the file and the size to whatever
+// draws, and every way it can go wrong is a failed line, not a quiet skip.
+TEST_F(AppTest, ScreenshotCommandPassesItsArgumentsOnAndReportsFailures) {
+    struct Call {
+        std::string path;
+        int width = 0, height = 0;
+        engine::Runtime* runtime = nullptr;
+    };
+    std::vector<Call> calls;
+    const auto drawing = [&](bool works) {
+        app::ScenarioCommands commands = app::ScenarioCommands::standard();
+        app::add_screenshot_command(
+            commands, [&calls, works](engine::Runtime& r, const std::string& path, int w, int h, std::string& error) {
+                calls.push_back({path, w, h, &r});
+                if (!works) error = "no display";
+                return works;
+            });
+        return commands;
+    };
+
+    run("screenshot \"shots/menu one.png\"\nscreenshot small.png 320x200\n", drawing(true));
+    EXPECT_EQ(result.failed, 0) << output;
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].path, "shots/menu one.png");
+    EXPECT_EQ(calls[0].width, 1280);
+    EXPECT_EQ(calls[0].height, 720);
+    EXPECT_EQ(calls[0].runtime, &runtime());
+    EXPECT_EQ(calls[1].width, 320);
+    EXPECT_EQ(calls[1].height, 200);
+
+    calls.clear();
+    for (const char* bad : {"screenshot a.png 320", "screenshot a.png 8x8", "screenshot a.png 99999x100",
+                            "screenshot a.png 10x-5", "screenshot \"\""}) {
+        run(bad, drawing(true));
+        EXPECT_EQ(result.failed, 1) << bad;
+    }
+    EXPECT_TRUE(calls.empty()) << "nothing is drawn for bad arguments";
+
+    run("screenshot a.png", drawing(false));
+    EXPECT_EQ(result.failed, 1);
+    EXPECT_THAT(output, HasSubstr("no screenshot: no display"));
+
+    app::ScenarioCommands none = app::ScenarioCommands::standard();
+    app::add_screenshot_command(none, {});
+    run("screenshot a.png", std::move(none));
+    EXPECT_EQ(result.failed, 1);
+    EXPECT_THAT(output, HasSubstr("screenshots need the windowed game"));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -321,6 +322,39 @@ TEST_F(RenderFixture, TownIsBatchedAndCulled) {
         };
         EXPECT_EQ(run_window(runtime, options), 0);
     }
+}
+
+// Scenario files draw the scene as it stands into a hidden window of the
+// size they ask for; a file that cannot be written is an error.
+TEST(Screenshots, ScenePicturesWithoutARunningWindow) {
+    auto store = Store::in_memory();
+    Runtime runtime(*store);
+    runtime.set_build_list({{"showcase", "showcase.json"}}, [](Scene& scene, const SceneEntry&, std::string&) {
+        render_test::build_showcase(scene);
+        return true;
+    });
+    ASSERT_TRUE(runtime.load_now(0));
+    const fs::path dir = fs::temp_directory_path() / ("busgame-shot-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "scene.png").string();
+    std::string error;
+    ASSERT_TRUE(draw_screenshot(runtime, path, 400, 240, error)) << error;
+    int w = 0, h = 0, channels = 0;
+    std::uint8_t* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 240);
+    // The sky at the top is blue, not the black of an empty frame.
+    const std::uint8_t* top = data + (10 * w + w / 2) * 4;
+    EXPECT_GT(top[2], 120);
+    EXPECT_GT(top[2], top[0]);
+    stbi_image_free(data);
+
+    EXPECT_FALSE(draw_screenshot(runtime, (dir / "missing" / "x.png").string(), 400, 240, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(draw_screenshot(runtime, path, 4, 4, error)) << "too small a picture";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 TEST(Screenshots, FilesGetFreshNamesInAnExistingFolder) {
