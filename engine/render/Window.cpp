@@ -219,6 +219,7 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
         return kNoWindow;
     }
     SDL_GL_SetSwapInterval(options.vsync && !fixed_frames ? 1 : 0);
+    if (options.opened_hook) options.opened_hook();
 
     Renderer renderer;
     if (!renderer.init(error, options.profile)) {
@@ -282,6 +283,7 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
         }
         if (screenshot) write_frame(renderer, new_screenshot_path(pictures_folder()));
         SDL_GL_SwapWindow(sdl.window);
+        if (options.presented_hook && !options.presented_hook(runtime)) break;
         // The first frames compile shaders and upload textures; they are not counted.
         if (options.bench_frames > 0 && frame > static_cast<std::uint64_t>(kWarmUpFrames)) {
             const Uint64 done = SDL_GetPerformanceCounter();

@@ -32,6 +32,10 @@ struct WindowOptions {
     int bench_frames = 0;
     // Runs before each frame; returning false ends the loop.
     std::function<bool(Runtime&)> frame_hook;
+    // Told once the window and its OpenGL context are open, before the renderer is set up.
+    std::function<void()> opened_hook;
+    // Runs once each frame is on the screen (after the buffer swap); returning false ends the loop.
+    std::function<bool(Runtime&)> presented_hook;
 };
 
 // Exit codes of run_window besides 0 (done) and 1 (a screenshot could not

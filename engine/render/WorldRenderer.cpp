@@ -44,6 +44,10 @@ bool finite_matrix(const Mat4& m) {
     return true;
 }
 
+std::uint64_t batch_key(int mesh, GLuint texture, bool unshadowed) {
+    return (static_cast<std::uint64_t>(unshadowed) << 63) | (static_cast<std::uint64_t>(mesh) << 32) | texture;
+}
+
 std::uint64_t mix_hash(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
@@ -255,15 +259,22 @@ void WorldRenderer::add(int mesh, GLuint texture, const Mat4& world, const Vec3&
         }
     }
     if (!visible) return;
+    // Wholly past the reach of the shadows (measured across the sun's rays,
+    // as the shadows fade out), a mesh is drawn without looking them up.
+    bool unshadowed = false;
+    if (shadow_reach_ > 0.0f) {
+        const Vec3 v = centre - eye;
+        unshadowed = glm::length(v - glm::dot(v, towards_sun_) * towards_sun_) - radius > shadow_reach_ + 1.0f;
+    }
     if (shape.tiny >= 0 && thickness * pixels_per_unit_ < kTinyMeshPixels * distance)
         mesh = shape.tiny;
     else if (radius * pixels_per_unit_ < kFarMeshPixels * distance)
         mesh = far;
-    const std::uint64_t key = (static_cast<std::uint64_t>(mesh) << 32) | texture;
+    const std::uint64_t key = batch_key(mesh, texture, unshadowed);
     auto it = batch_index_.find(key);
     if (it == batch_index_.end()) {
         it = batch_index_.emplace(key, batches_.size()).first;
-        batches_.push_back(Batch{mesh, texture, 0.0f, {}, 0});
+        batches_.push_back(Batch{mesh, texture, unshadowed, 0.0f, {}, 0});
     }
     batches_[it->second].items.push_back(item);
 }
@@ -338,7 +349,7 @@ void WorldRenderer::collect(const Scene& scene, const Vec3& eye, const Planes& v
     });
     batch_index_.clear();
     for (std::size_t i = 0; i < batches_.size(); ++i)
-        batch_index_[(static_cast<std::uint64_t>(batches_[i].mesh) << 32) | batches_[i].texture] = i;
+        batch_index_[batch_key(batches_[i].mesh, batches_[i].texture, batches_[i].unshadowed)] = i;
 }
 
 void WorldRenderer::merge(Batch& batch, const Vec3& eye) {
@@ -501,7 +512,9 @@ void WorldRenderer::set_world_uniforms(GLuint program, const Light& light, const
 
 void WorldRenderer::main_pass(const Light& light, const Shadows& shadows, const Mat4& view_proj, const Vec3& eye,
                               const Lens& lens) {
-    for (auto& row : world_programs_) set_world_uniforms(row[shadows.maps], light, shadows, view_proj, eye, lens);
+    for (auto& row : world_programs_)
+        for (int maps = 0; maps <= shadows.maps; ++maps)
+            set_world_uniforms(row[maps], light, shadows, view_proj, eye, lens);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows.first_map);
     glActiveTexture(GL_TEXTURE0);
@@ -521,7 +534,7 @@ void WorldRenderer::main_pass(const Light& light, const Shadows& shadows, const 
         else
             glEnable(GL_CULL_FACE);
         // Plain colours skip the texture lookup, the dearest part of a pixel.
-        const GLuint program = world_programs_[b.texture != white ? 1 : 0][shadows.maps];
+        const GLuint program = world_programs_[b.texture != white ? 1 : 0][b.unshadowed ? 0 : shadows.maps];
         if (program != current) glUseProgram(current = program);
         glBindTexture(GL_TEXTURE_2D, b.texture);
         draw_batch(b);
@@ -617,6 +630,8 @@ void WorldRenderer::draw(const Scene& scene, int width, int height, float upscal
         shadows.eye_in_map = (Vec2(c.x, c.y) - Vec2(cell.x, cell.y)) / (2.0f * h) + Vec2(0.5f);
         shadow_path_ = -light.towards_sun * light.distance;
     }
+    shadow_reach_ = light.shadows ? light.distance : -1.0f;
+    towards_sun_ = light.towards_sun;
     const Planes view_planes = planes_of(view_proj);
     const Planes box_planes = planes_of(shadows.light_view_proj);
     collect(scene, eye, view_planes, light.shadows ? &box_planes : nullptr);

@@ -60,6 +60,7 @@ private:
     struct Batch {
         int mesh = 0;
         GLuint texture = 0;
+        bool unshadowed = false;  // wholly out of the shadows' reach
         float nearest = 0.0f;
         std::vector<Item> items;
         std::size_t first = 0;                         // in the instance buffer
@@ -141,7 +142,9 @@ private:
     WorldStats stats_;
     float pixels_per_unit_ = 1.0f;  // on screen, at a distance of one unit
     float max_distance_ = 1000.0f;
-    Vec3 shadow_path_{0.0f};  // how far and which way shadows fall, at most
+    Vec3 shadow_path_{0.0f};
+    float shadow_reach_ = -1.0f;          // how far from the camera shadows show; below 0 none
+    Vec3 towards_sun_{0.0f, 1.0f, 0.0f};  // how far and which way shadows fall, at most
     struct SkyColours {
         Vec3 top, horizon, ground;
         float ambient;
