@@ -308,7 +308,7 @@ void WorldRenderer::walk(const Object& object, const Mat4& parent, const Vec3& e
                                glm::mat4_cast(rotation_from_euler(part.euler)) * glm::scale(Mat4(1.0f), part.scale);
             const Vec3 colour = part.tinted ? part.color * r->color : part.color;
             add(part_mesh, textures_->get(part.texture), world * local, colour, std::max(part.emission, r->emission),
-                part.texture_tiling, r->cast_shadows, is_still, part.detail, eye, view, box);
+                part.texture_tiling, r->cast_shadows && part.casts, is_still, part.detail, eye, view, box);
         }
     }
     for (const auto& child : object.children()) walk(*child, world, eye, view, box);

@@ -23,6 +23,9 @@ struct ModelPart {
     float emission = 0.0f;
     // Left out where it is small on screen (it still casts its shadow).
     bool detail = false;
+    // Trim on the surface of a bigger part (glass, lamps, stripes) adds
+    // nothing to that part's shadow: it need not cast one.
+    bool casts = true;
 };
 
 struct Model {

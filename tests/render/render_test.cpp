@@ -17,6 +17,7 @@
 #include "engine/render/WorldRenderer.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
+#include "engine/view/Models.h"
 #include "engine/view/ViewComponents.h"
 #include "tests/render/RenderScenes.h"
 
@@ -286,6 +287,40 @@ TEST_F(RenderFixture, ThinRoundThingsGetCheaperWithDistance) {
             near_triangles = stats_.triangles;
         }
     }
+}
+
+// A model part marked as trim (glass, lamps on a body) casts no shadow: the
+// same slab over the ground darkens it only while it is a casting part.
+TEST_F(RenderFixture, TrimPartsCastNoShadow) {
+    const auto shot_with = [&](bool casts) {
+        ModelPart slab;
+        slab.mesh = "box";
+        slab.position = {0.0f, 3.0f, 0.0f};
+        slab.scale = {5.0f, 0.2f, 5.0f};
+        slab.color = Vec3(0.9f, 0.2f, 0.2f);
+        slab.casts = casts;
+        std::string error;
+        EXPECT_TRUE(register_model({"test_slab", {slab}}, error)) << error;
+        return render(casts ? "slab_casting" : "slab_trim", [](Scene& s) {
+            render_test::sun(s)->get<SkySettings>()->fog = false;
+            render_test::camera(s, "Camera", {0, 14, -14}, {45, 0, 0});
+            render_test::mesh(s, "Ground", "plane", {0, 0, 0}, {80, 1, 80}, Vec3(0.6f));
+            render_test::mesh(s, "Slab", "test_slab", {0, 0, 0}, Vec3(1.0f), Vec3(1.0f));
+        });
+    };
+    const Shot casting = shot_with(true);
+    const Shot trim = shot_with(false);
+    ASSERT_EQ(casting.rgba.size(), trim.rgba.size());
+    std::size_t shadowed = 0, darker_as_trim = 0;
+    for (int y = 0; y < casting.height; ++y)
+        for (int x = 0; x < casting.width; ++x) {
+            const int d = casting.brightness(x, y) - trim.brightness(x, y);
+            shadowed += d < -30;
+            darker_as_trim += d > 30;
+        }
+    const std::size_t pixels = static_cast<std::size_t>(casting.width) * casting.height;
+    EXPECT_GT(shadowed, pixels / 200) << "the casting slab shades the ground";
+    EXPECT_LT(darker_as_trim, pixels / 2000) << "the trim slab shades nothing";
 }
 
 // A town of a few thousand meshes is drawn in a few dozen instanced draws,
