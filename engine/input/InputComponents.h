@@ -1,8 +1,8 @@
 #pragma once
 namespace engine {
 
-// Registers the on-screen driving controls: "OnScreenSteeringWheel",
-// "OnScreenButton" and "VehicleControls".
+// Registers the on-screen driving controls ("OnScreenSteeringWheel",
+// "OnScreenButton", "VehicleControls") and the back key ("BackKey").
 void register_input_components();
 
 }  // namespace engine

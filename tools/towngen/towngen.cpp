@@ -1124,6 +1124,11 @@ int main(int argc, char** argv) {
     top.push_back(alight);
     for (J& c : cameras()) top.push_back(c);
     top.push_back(canvas());
+    // Escape and a phone's back button close the settings, resume, or pause.
+    J back = obj("BackKey");
+    add_comp(back, comp("BackKey", {{"buttons", J::array({"Canvas/SettingsPanel/CloseBtn", "Canvas/PausePanel/ResumeBtn",
+                                                          "Canvas/Hud/PauseBtn"})}}));
+    top.push_back(back);
 
     std::ostringstream scene;
     scene << "{\"objects\":[\n";
