@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -44,6 +45,18 @@ struct Shot {
     int brightness(int x, int y) const {
         const glm::ivec3 c = at(x, y);
         return c.r + c.g + c.b;
+    }
+    // How many pixels are darker, and how many brighter, than in `other` by
+    // more than the given steps of summed brightness.
+    std::pair<std::size_t, std::size_t> darker_brighter(const Shot& other, int darker_by, int brighter_by) const {
+        std::size_t darker = 0, brighter = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int d = brightness(x, y) - other.brightness(x, y);
+                darker += d < -darker_by;
+                brighter += d > brighter_by;
+            }
+        return {darker, brighter};
     }
 };
 
@@ -145,13 +158,7 @@ TEST_F(RenderFixture, ShadowsOnlyTakeLightAway) {
                                 [](Runtime& r) { r.find_object("Sun")->get<DirectionalLight>()->shadows = false; });
         const Shot shaded = render("shadows_on", render_test::build_showcase);
         ASSERT_EQ(lit.rgba.size(), shaded.rgba.size());
-        std::size_t darker = 0, brighter = 0;
-        for (int y = 0; y < lit.height; ++y)
-            for (int x = 0; x < lit.width; ++x) {
-                const int d = shaded.brightness(x, y) - lit.brightness(x, y);
-                darker += d < -30;
-                brighter += d > 6;
-            }
+        const auto [darker, brighter] = shaded.darker_brighter(lit, 30, 6);
         const std::size_t pixels = static_cast<std::size_t>(lit.width) * lit.height;
         EXPECT_GT(darker, pixels / 100) << "the buildings and the bus cast shadows";
         EXPECT_LT(brighter, pixels / 2000) << "a shadow never adds light";
@@ -311,13 +318,7 @@ TEST_F(RenderFixture, TrimPartsCastNoShadow) {
     const Shot casting = shot_with(true);
     const Shot trim = shot_with(false);
     ASSERT_EQ(casting.rgba.size(), trim.rgba.size());
-    std::size_t shadowed = 0, darker_as_trim = 0;
-    for (int y = 0; y < casting.height; ++y)
-        for (int x = 0; x < casting.width; ++x) {
-            const int d = casting.brightness(x, y) - trim.brightness(x, y);
-            shadowed += d < -30;
-            darker_as_trim += d > 30;
-        }
+    const auto [shadowed, darker_as_trim] = casting.darker_brighter(trim, 30, 30);
     const std::size_t pixels = static_cast<std::size_t>(casting.width) * casting.height;
     EXPECT_GT(shadowed, pixels / 200) << "the casting slab shades the ground";
     EXPECT_LT(darker_as_trim, pixels / 2000) << "the trim slab shades nothing";
