@@ -195,7 +195,7 @@ int run_app(const Options& options, std::ostream& out, std::ostream& err, const 
     if (!options.headless && windowed) {
         const int code = windowed(session, options);
         if (code != kNoWindowExit) return code;
-        if (!options.screenshot.empty() || options.bench_frames) return 1;
+        if (!options.screenshot.empty() || options.bench_frames || options.bench_startup) return 1;
         out << "busgame: no display is available; the autopilot plays level 1 headless instead" << std::endl;
         // Asked for a number of frames: run just those, headless.
         if (options.frames) {

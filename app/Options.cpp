@@ -85,6 +85,7 @@ const std::map<std::string, bool Options::*>& flags() {
         {"--headless", &Options::headless},
         {"--autopilot", &Options::autopilot},
         {"--fullscreen", &Options::fullscreen},
+        {"--bench-startup", &Options::bench_startup},
     };
     return table;
 }
@@ -120,9 +121,14 @@ ParsedOptions parse_options(int argc, const char* const* argv) {
         }
         if (!valued->second(o, value, result.error)) return result;
     }
-    if (o.frames && !o.scenario.empty()) result.error = "--frames and --scenario cannot be used together";
-    else if (o.headless && (!o.screenshot.empty() || o.bench_frames))
-        result.error = "--screenshot and --bench-frames need a window, not --headless";
+    if (o.frames && !o.scenario.empty())
+        result.error = "--frames and --scenario cannot be used together";
+    else if (o.headless && (!o.screenshot.empty() || o.bench_frames || o.bench_startup))
+        result.error = "--screenshot, --bench-frames and --bench-startup need a window, not --headless";
+    else if (o.bench_startup && (o.frames || !o.scenario.empty() || !o.screenshot.empty() || o.bench_frames))
+        result.error =
+            "--bench-startup runs the game on its own: not with --frames, --scenario, --screenshot or "
+            "--bench-frames";
     return result;
 }
 
@@ -141,6 +147,8 @@ std::string usage_text() {
            "  --fullscreen         start in fullscreen (F11 toggles)\n"
            "  --screenshot FILE    render --frames frames (default 60), write a PNG of the last, exit\n"
            "  --bench-frames N     render N frames, print the median and 99th-percentile frame time\n"
+           "  --bench-startup      start as usual, print the time from launch to an interactive main menu\n"
+           "                       (less the splash's designed delay) and its parts, exit\n"
            "Exit codes: 0 success, 1 a failed scenario or a scene that cannot start, 2 a bad command line\n"
            "or an unreadable scenario file.\n";
 }

@@ -10,7 +10,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
-    bool autopilot = false;  // the QA autopilot drives the pick-and-drop levels
+    bool autopilot = false;   // the QA autopilot drives the pick-and-drop levels
     std::string scenario;     // scenario file, or empty
     double dt = 1.0 / 60.0;   // frame length of headless runs
     std::string save_dir;     // empty: engine::default_save_dir()
@@ -21,7 +21,8 @@ struct Options {
     int window_width = 1280;
     int window_height = 720;
     bool fullscreen = false;
-    int bench_frames = 0;  // render this many frames and print the frame times
+    int bench_frames = 0;        // render this many frames and print the frame times
+    bool bench_startup = false;  // time the launch to an interactive main menu, then exit
     std::string argv0;
 };
 

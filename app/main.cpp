@@ -1,16 +1,45 @@
+#include <chrono>
 #include <iostream>
+#include <optional>
 
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/ScreenshotCommand.h"
 #include "app/Session.h"
+#include "app/StartupBench.h"
+#include "app/StartupWork.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Window.h"
+#include "engine/store/Store.h"
+#include "game/state/SceneTable.h"
 
 namespace {
+
+// Taken first thing in main, for --bench-startup.
+std::chrono::steady_clock::time_point g_main_start;
+std::optional<double> g_before_main;
+
+void open_audio_now() {
+    std::string error;
+    if (auto out = engine::open_sdl_audio(error))
+        engine::Audio::set_backend(std::move(out));
+    else
+        engine::Log::warning("AUDIO: " + error);
+}
+
+// The menu's look drawn once off the screen, from a runtime of its own.
+void draw_menu_ahead() {
+    auto store = engine::Store::in_memory();
+    engine::Runtime runtime(*store);
+    runtime.set_build_list({{"MenuLookalike", ""}}, [](engine::Scene& scene, const engine::SceneEntry&, std::string&) {
+        app::build_menu_lookalike(scene);
+        return true;
+    });
+    if (runtime.load_now(0)) engine::draw_ahead(runtime);
+}
 
 // The windowed game: sound through SDL_mixer, links opened in the browser.
 int run_windowed(app::Session& session, const app::Options& options) {
@@ -26,24 +55,48 @@ int run_windowed(app::Session& session, const app::Options& options) {
     if (options.frames && options.screenshot.empty()) {
         window.frame_hook = [left = *options.frames](engine::Runtime&) mutable { return left-- > 0; };
     }
+    std::optional<app::StartupBench> startup;
+    if (options.bench_startup) startup.emplace(g_main_start, g_before_main).attach(window, session.runtime());
     // Screenshots and benchmarks stay silent and open no browser.
     const bool interactive = options.screenshot.empty() && options.bench_frames == 0;
-    if (interactive) {
-        std::string error;
-        if (auto out = engine::open_sdl_audio(error))
-            engine::Audio::set_backend(std::move(out));
-        else
-            engine::Log::warning("AUDIO: " + error);
-        engine::Platform::set_headless(false);
-    }
-    const int code = engine::run_window(session.runtime(), window);
+    const engine::Scene* first = session.runtime().scene();
+    // The game's own start: the silent boot splash shows first, and the
+    // start-up work that is not needed for it is done while it shows.
+    const bool splash_first = interactive && first && first->build_index() == game::scenes::boot;
+    if (interactive && !splash_first) open_audio_now();
+    // Once the splash is on the screen, helper threads make the pictures and
+    // open the sound device; once the pictures are made, the menu's look is
+    // drawn ahead, so that its first frame draws without compiling.
+    std::optional<app::PicturesAhead> pictures;
+    app::AudioOpening audio;
+    bool drawn_ahead = false;
+    window.presented_hook = [&, next = window.presented_hook](engine::Runtime& runtime) {
+        if (splash_first && !pictures) {
+            pictures.emplace();
+            audio.start(runtime, engine::open_sdl_audio);
+        } else if (splash_first && !drawn_ahead && pictures->done()) {
+            drawn_ahead = true;
+            draw_menu_ahead();
+        }
+        return next ? next(runtime) : true;
+    };
+    if (interactive) engine::Platform::set_headless(false);
+    int code = engine::run_window(session.runtime(), window);
     engine::Platform::set_headless(true);
+    // No window: the game plays on headless, with sound as before.
+    if (interactive && code == engine::kNoWindow && !audio.installed()) open_audio_now();
+    if (startup && code != engine::kNoWindow) {
+        std::cout << startup->report() << std::flush;
+        if (!startup->finished()) code = 1;
+    }
     return code == engine::kNoWindow ? app::kNoWindowExit : code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    g_main_start = std::chrono::steady_clock::now();
+    g_before_main = app::seconds_since_process_start();
     const app::ParsedOptions parsed = app::parse_options(argc, argv);
     if (!parsed.ok()) {
         std::cerr << "busgame: " << parsed.error << std::endl;

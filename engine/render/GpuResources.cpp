@@ -1,6 +1,9 @@
 #include "engine/render/GpuResources.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/view/MeshShapes.h"
@@ -13,6 +16,27 @@ namespace {
 constexpr GLuint kFirstInstanceAttribute = 3;
 constexpr GLuint kInstanceAttributes = 6;  // four matrix columns, colour, params
 constexpr int kTinyMeshSegments = 4;
+
+// The next smaller level of an RGBA picture: each pixel the mean of the two
+// by two it covers (one row or column where the larger level has only one).
+std::vector<std::uint8_t> half_level(const std::uint8_t* rgba, int width, int height, int& out_width, int& out_height) {
+    out_width = std::max(width / 2, 1);
+    out_height = std::max(height / 2, 1);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(out_width) * out_height * 4);
+    const auto at = [&](int x, int y, int c) {
+        return static_cast<unsigned>(rgba[(static_cast<std::size_t>(y) * width + x) * 4 + c]);
+    };
+    for (int y = 0; y < out_height; ++y) {
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < out_width; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            for (int c = 0; c < 4; ++c)
+                out[(static_cast<std::size_t>(y) * out_width + x) * 4 + c] =
+                    static_cast<std::uint8_t>((at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c) + 2) / 4);
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -112,7 +136,18 @@ GLuint TextureLibrary::get(const std::string& picture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic->width, pic->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pic->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are made here: a software renderer compiles a shader
+    // for glGenerateMipmap, which costs it a tenth of a second the first time.
+    std::vector<std::uint8_t> level;
+    const std::uint8_t* larger = pic->rgba.data();
+    for (int n = 1, w = pic->width, h = pic->height; w > 1 || h > 1; ++n) {
+        int lw = 0, lh = 0;
+        level = half_level(larger, w, h, lw, lh);
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        larger = level.data();
+        w = lw;
+        h = lh;
+    }
     const GLint wrap = pic->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -31,6 +32,8 @@ constexpr int kWarmUpFrames = 5;
 // The window that runs now, for save_screenshot.
 Runtime* g_runtime = nullptr;
 Renderer* g_renderer = nullptr;
+// Time spent in draw_ahead since the last frame began.
+double g_ahead_seconds = 0.0;
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
 
@@ -171,6 +174,21 @@ bool save_screenshot(const std::string& path) {
     return write_frame(*g_renderer, path);
 }
 
+bool draw_ahead(const Runtime& runtime) {
+    if (!g_renderer) return false;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    g_renderer->draw(runtime);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, g_renderer->width(), g_renderer->height());
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Finished here, so that all of its time is known.
+    glFinish();
+    g_ahead_seconds +=
+        static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return true;
+}
+
 bool draw_screenshot(Runtime& runtime, const std::string& path, int width, int height, std::string& error) {
     if (width < 16 || height < 16 || width > 8192 || height > 8192) {
         error = "the picture size must be from 16 to 8192 pixels a side";
@@ -274,7 +292,9 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const double real = static_cast<double>(now - last) / ticks;
         last = now;
-        runtime.run_frame(fixed_frames ? kFixedFrame : clamp_frame_time(real));
+        // Drawing ahead is no stall: its time passes in full, so a splash is not held up by it.
+        const double ahead = std::min(std::exchange(g_ahead_seconds, 0.0), real);
+        runtime.run_frame(fixed_frames ? kFixedFrame : clamp_frame_time(real - ahead) + ahead);
 
         if (!options.screenshot_path.empty() && frame >= static_cast<std::uint64_t>(screenshot_frames)) {
             exit_code = write_frame(renderer, options.screenshot_path) ? 0 : 1;

@@ -59,6 +59,14 @@ bool window_stats(WorldStats& out);
 // OpenGL 3.3 context can be had or the file cannot be written.
 bool draw_screenshot(Runtime& runtime, const std::string& path, int width, int height, std::string& error);
 
+// Draws `runtime`'s scene with the running window's renderer into the back
+// buffer and clears it again, so that the driver prepares its shaders and
+// the textures are made before the scene they are meant for shows (call it
+// between frames, while a still picture is on the screen). Its time is not
+// clamped as a stall's is: the next frame's time includes all of it, so a
+// splash waiting out its delay is not held up. False when no window runs.
+bool draw_ahead(const Runtime& runtime);
+
 // Real frame time made safe: 0 for negative or non-finite, at most 0.1 s.
 double clamp_frame_time(double seconds);
 

@@ -452,12 +452,17 @@ PicturePtr generate_picture(const std::string& name) {
 PicturePtr find_picture(const std::string& name) {
     static std::mutex mutex;
     static std::map<std::string, PicturePtr> cache;
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = cache.find(name);
-    if (it != cache.end()) return it->second;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = cache.find(name);
+        if (it != cache.end()) return it->second;
+    }
+    // Made unlocked, so that pictures made ahead on another thread hold up no
+    // one; when two threads make the same one, the first kept is used by both.
     PicturePtr pic = generate_picture(name);
-    if (pic) cache.emplace(name, pic);
-    return pic;
+    if (!pic) return nullptr;
+    std::lock_guard<std::mutex> lock(mutex);
+    return cache.emplace(name, std::move(pic)).first->second;
 }
 
 bool FieldTraits<PictureName>::set(PictureName& v, const Value& in, std::string& error) {

@@ -66,6 +66,11 @@ TEST(Options, GoodCommandLines) {
         {{"--frames", "0"}, [](const app::Options& o) { EXPECT_EQ(o.frames, 0u); }},
         {{"--headless", "--frames", "120"}, [](const app::Options& o) { EXPECT_EQ(o.frames, 120u); }},
         {{"--dt", "0.5", "--dt", "0.25"}, [](const app::Options& o) { EXPECT_DOUBLE_EQ(o.dt, 0.25); }},
+        {{"--bench-startup", "--window", "800x600"},
+         [](const app::Options& o) {
+             EXPECT_TRUE(o.bench_startup);
+             EXPECT_EQ(o.window_width, 800);
+         }},
     };
     for (const auto& c : cases) {
         const auto p = parse(c.args);
@@ -98,6 +103,12 @@ TEST(Options, BadCommandLinesSayWhy) {
         {{"--frames", "99999999999999999999"}, "is not a whole number"},
         {{"--frames"}, "--frames: missing value"},
         {{"--frames", "5", "--scenario", "a.scn"}, "--frames and --scenario cannot be used together"},
+        {{"--bench-startup", "--headless"}, "need a window, not --headless"},
+        {{"--bench-startup=1"}, "unknown option '--bench-startup=1'"},
+        {{"--bench-startup", "--frames", "3"}, "--bench-startup runs the game on its own"},
+        {{"--scenario", "a.scn", "--bench-startup"}, "--bench-startup runs the game on its own"},
+        {{"--bench-startup", "--screenshot", "a.png"}, "--bench-startup runs the game on its own"},
+        {{"--bench-frames", "10", "--bench-startup"}, "--bench-startup runs the game on its own"},
     };
     for (const auto& [args, message] : cases) {
         const auto p = parse(args);
@@ -232,6 +243,23 @@ TEST(Executable, HeadlessFramesRunAndExit) {
     const ExeRun run = run_busgame(dir, {"--headless", "--frames", "3", "--save-dir", (dir / "s").string()});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_THAT(run.err, HasSubstr("(0) started"));
+}
+
+TEST(Executable, StartupBenchPrintsTheTimeToTheMenuAndItsParts) {
+    TempDir dir;
+    const ExeRun run = run_busgame(dir, {"--bench-startup", "--save-dir", (dir / "s").string()});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_THAT(run.out, ::testing::MatchesRegex("STARTUP: [0-9.]+ ms from launch to an interactive main menu, "
+                                                 "designed delay excluded .*designed delay 3[0-9][0-9][0-9]\\.[0-9] ms"
+                                                 ".*\nSTARTUP: parts: before main .*"
+                                                 "'Canvas/MainPanel/[A-Za-z]+' takes a click\n"));
+}
+
+TEST(Executable, StartupBenchWithoutADisplayFails) {
+    TempDir dir;
+    const ExeRun run = run_busgame(dir, {"--bench-startup", "--save-dir", (dir / "s").string()}, true);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_THAT(run.err, HasSubstr("no window"));
 }
 
 TEST(Executable, WithoutADisplaySaysSoAndRunsHeadless) {
