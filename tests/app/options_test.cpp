@@ -14,6 +14,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "tests/common/TempDir.h"
 
 using ::testing::HasSubstr;
 
@@ -122,27 +123,12 @@ TEST(Options, VersionNamesTheGame) { EXPECT_EQ(app::version_text(), std::string(
 
 namespace {
 
-class TempDir {
+class TempDir : public testkit::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "busgame-app-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    std::string str() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
+    TempDir() : testkit::TempDir("app") {}
 };
 
-std::string read_all(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string read_all(const std::filesystem::path& path) { return testkit::read_bytes(path); }
 
 struct ExeRun {
     int exit_code = -1;

@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
+#include "tests/common/TempDir.h"
 
 namespace content_test {
 
@@ -128,29 +129,9 @@ inline void register_test_types() {
     r.add<HookCounter>("TestHookCounter");
 }
 
-class TempDir {
+class TempDir : public testkit::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "busgame-content-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string str() const { return path_.string(); }
-    void write(const std::string& relative, const std::string& text) const {
-        const auto file = path_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-
-private:
-    std::filesystem::path path_;
+    TempDir() : testkit::TempDir("content") {}
 };
 
 class SceneFileTest : public ::testing::Test {

@@ -1,56 +1,16 @@
 #pragma once
-// A fresh directory per test, removed with everything in it afterwards.
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-#include <string>
-#include <vector>
+// The store tests' folder: a fresh one per test, with the save file's place.
+#include "tests/common/TempDir.h"
 
 namespace store_test {
 
-class TempDir {
+class TempDir : public testkit::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "busgame-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-    std::filesystem::path save_file() const { return path_ / "save.db"; }
-
-    // Entry names in the directory that start with prefix.
-    std::vector<std::string> names_starting_with(const std::string& prefix) const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind(prefix, 0) == 0) names.push_back(name);
-        }
-        return names;
-    }
-
-private:
-    std::filesystem::path path_;
+    TempDir() : testkit::TempDir("store") {}
+    std::filesystem::path save_file() const { return path() / "save.db"; }
 };
 
-inline std::string read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testkit::read_bytes;
+using testkit::write_bytes;
 
 }  // namespace store_test
