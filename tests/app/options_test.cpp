@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -139,6 +140,7 @@ struct ExeRun {
 // Runs the real executable with its output in files, without a shell.
 ExeRun run_busgame(const TempDir& dir, std::vector<std::string> args, bool without_display = false) {
     args.insert(args.begin(), BUSGAME_EXE);
+    const bool headless = std::find(args.begin(), args.end(), "--headless") != args.end();
     const std::string out_path = (dir / "stdout.txt").string();
     const std::string err_path = (dir / "stderr.txt").string();
     const pid_t pid = fork();
@@ -151,11 +153,12 @@ ExeRun run_busgame(const TempDir& dir, std::vector<std::string> args, bool witho
         if (without_display) {
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
-            // The window attempt loads SDL's system libraries, which keep
-            // allocations for the life of the process; only the sanitizer
-            // build looks for leaks.
-            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         }
+        // A window (or the attempt at one) and its sound load SDL's system
+        // libraries, which keep allocations for the life of the process;
+        // only the sanitizer build looks for leaks, and only headless runs
+        // are free of them.
+        if (!headless) setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
