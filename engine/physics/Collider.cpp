@@ -16,11 +16,16 @@ void Collider::on_disable() {
     if (world_) world_->remove_collider(*this);
 }
 
-ColliderShape BoxCollider::shape() const {
+ColliderShape Collider::common_shape(ColliderKind kind) const {
     ColliderShape s;
-    s.kind = ColliderKind::box;
+    s.kind = kind;
     s.is_trigger = is_trigger;
     s.center = center;
+    return s;
+}
+
+ColliderShape BoxCollider::shape() const {
+    ColliderShape s = common_shape(ColliderKind::box);
     s.size = size;
     return s;
 }
@@ -31,10 +36,7 @@ void BoxCollider::describe(Describer<BoxCollider>& d) {
 }
 
 ColliderShape SphereCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderKind::sphere;
-    s.is_trigger = is_trigger;
-    s.center = center;
+    ColliderShape s = common_shape(ColliderKind::sphere);
     s.radius = radius;
     return s;
 }
@@ -45,10 +47,7 @@ void SphereCollider::describe(Describer<SphereCollider>& d) {
 }
 
 ColliderShape CapsuleCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderKind::capsule;
-    s.is_trigger = is_trigger;
-    s.center = center;
+    ColliderShape s = common_shape(ColliderKind::capsule);
     s.radius = radius;
     s.height = height;
     return s;
@@ -67,10 +66,7 @@ void MeshCollider::set_triangles(std::vector<Vec3> new_vertices, std::vector<std
 }
 
 ColliderShape MeshCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderKind::mesh;
-    s.is_trigger = is_trigger;
-    s.center = center;
+    ColliderShape s = common_shape(ColliderKind::mesh);
     // Lists set through reflection change size; set_triangles bumps the revision.
     s.mesh_revision = revision_ * 2654435761u + static_cast<std::uint32_t>(vertices.size() * 31 + indices.size());
     return s;

@@ -44,6 +44,8 @@ public:
     void on_disable() override;
 
 protected:
+    // The fields every shape shares, filled in.
+    ColliderShape common_shape(ColliderKind kind) const;
     template <class T>
     static void describe_common(Describer<T>& d) {
         d.field("is_trigger", static_cast<bool T::*>(&Collider::is_trigger));
