@@ -16,12 +16,16 @@
 #include "app/Session.h"
 #include "app/WorldCommands.h"
 #include "engine/content/SceneFile.h"
+#include "engine/anim/AnimComponents.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/input/InputComponents.h"
+#include "engine/minimap/MinimapComponents.h"
+#include "engine/path/PathComponents.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/WorldComponents.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
+#include "engine/vehicle/VehicleComponents.h"
 #include "engine/view/ViewComponents.h"
 #include "game/GameComponents.h"
 #include "game/pickdrop/Autopilot.h"
@@ -109,13 +113,18 @@ ScenarioCommands scenario_commands() {
     return commands;
 }
 
-void register_all_components() {
-    engine::register_ui_components();
-    engine::register_input_components();
-    engine::register_physics_components();
-    engine::register_world_components();
-    engine::register_view_components();
-    game::register_components();
+void register_all_components(engine::Registry& r) {
+    // In layer order: a module's types after those of the modules it uses.
+    engine::register_ui_components(r);
+    engine::register_input_components(r);
+    engine::register_physics_components(r);
+    engine::register_vehicle_components(r);
+    engine::register_path_components(r);
+    engine::register_audio_components(r);
+    engine::register_anim_components(r);
+    engine::register_minimap_components(r);
+    engine::register_view_components(r);
+    game::register_components(r);
 }
 
 namespace {
@@ -166,7 +175,6 @@ int run_app(const Options& options, std::ostream& out, std::ostream& err, const 
         err << "busgame: " << error << std::endl;
         return 2;
     }
-    register_all_components();
     // Stages are printed as they happen, so a run without a display shows the game working.
     game::Autopilot::set_engaged_by_default(options.autopilot);
     game::Autopilot::set_print_stages(options.autopilot);

@@ -7,6 +7,10 @@
 #include "app/Options.h"
 #include "app/ScenarioRunner.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace app {
 
 // What a windowed run returns when no window can be opened.
@@ -21,8 +25,9 @@ int run_app(const Options& options, std::ostream& out, std::ostream& err, const 
 // The scenario commands of the executable: the standard ones and those of
 // the modules that add their own.
 ScenarioCommands scenario_commands();
-// Every component type of the engine and the game, once per process.
-void register_all_components();
+// Every component type of the engine and the game, into a runtime's
+// registry (each session does it for its runtime).
+void register_all_components(engine::Registry& registry);
 
 // Reads a whole scenario file; false with a one-line reason.
 bool read_scenario_file(const std::string& path, std::string& text, std::string& error);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/ScenarioSyntax.h"
-#include "engine/content/Value.h"
+#include "engine/core/Value.h"
 
 namespace engine {
 class Runtime;

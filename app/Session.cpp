@@ -1,5 +1,8 @@
 #include "app/Session.h"
 
+#include "app/App.h"
+#include "engine/content/Registry.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/vehicle/ControlSettings.h"
@@ -17,7 +20,9 @@ Session::Session(std::unique_ptr<engine::Store> store)
     : store_(std::move(store)),
       runtime_(std::make_unique<engine::Runtime>(*store_)),
       log_start_(engine::Log::total_written()) {
+    register_all_components(engine::Registry::of(*runtime_));
     runtime_->add_system(&input_);
+    runtime_->add_system(&upkeep_);
     physics_ = std::make_unique<engine::PhysicsWorld>(*runtime_);
     probes_.set("master-volume", [] { return static_cast<double>(engine::Audio::master_volume()); });
     probes_.set("control-mode", [] { return static_cast<double>(engine::ControlSettings::instance().mode); });
@@ -25,6 +30,7 @@ Session::Session(std::unique_ptr<engine::Store> store)
 
 Session::~Session() {
     physics_.reset();
+    runtime_->remove_system(&upkeep_);
     runtime_->remove_system(&input_);
     runtime_.reset();
 }

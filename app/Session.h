@@ -11,6 +11,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/Store.h"
+#include "engine/store/StoreUpkeep.h"
 
 namespace app {
 
@@ -48,6 +49,7 @@ public:
 private:
     std::unique_ptr<engine::Store> store_;
     std::unique_ptr<engine::Runtime> runtime_;
+    engine::StoreUpkeep upkeep_{*store_};
     // Input first: its frame work comes before everything else.
     engine::InputSystem input_;
     std::unique_ptr<engine::PhysicsWorld> physics_;

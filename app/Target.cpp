@@ -22,7 +22,7 @@ std::string element_text(const TargetExpr& expr, std::size_t steps) { return "'"
 
 }  // namespace
 
-bool parse_target(const std::string& text, TargetExpr& out, std::string& error) {
+bool parse_target(const std::string& text, const engine::Registry& types, TargetExpr& out, std::string& error) {
     out = TargetExpr();
     static const std::string tag_prefix = "tag:";
     std::size_t i = 0;
@@ -38,7 +38,7 @@ bool parse_target(const std::string& text, TargetExpr& out, std::string& error) 
                     : "'" + text + "': a target starts with an object path, tag:NAME or a component type";
         return false;
     }
-    if (out.head == TargetExpr::Head::path && engine::Registry::instance().find(out.name))
+    if (out.head == TargetExpr::Head::path && types.find(out.name))
         out.head = TargetExpr::Head::type;
     i = head_end;
     while (i < text.size()) {
@@ -220,14 +220,14 @@ bool TargetResolver::resolve(const TargetExpr& expr, std::size_t steps, TargetRe
 bool TargetResolver::object(const std::string& text, engine::Object*& out, std::string& error) const {
     TargetExpr expr;
     TargetRef at;
-    if (!parse_target(text, expr, error) || !resolve(expr, expr.steps.size(), at, error)) return false;
+    if (!parse_target(text, engine::Registry::of(runtime_), expr, error) || !resolve(expr, expr.steps.size(), at, error)) return false;
     out = at.object;
     return true;
 }
 
 bool TargetResolver::field(const std::string& text, FieldRef& out, std::string& error) const {
     TargetExpr expr;
-    if (!parse_target(text, expr, error)) return false;
+    if (!parse_target(text, engine::Registry::of(runtime_), expr, error)) return false;
     const std::size_t n = expr.steps.size();
     const bool element = n >= 2 && expr.steps[n - 1].kind == TargetStep::Kind::index &&
                          expr.steps[n - 2].kind == TargetStep::Kind::field;
@@ -267,7 +267,7 @@ bool TargetResolver::field(const std::string& text, FieldRef& out, std::string& 
 bool TargetResolver::method(const std::string& text, engine::Component*& component, const engine::MethodInfo*& method,
                             std::string& error) const {
     TargetExpr expr;
-    if (!parse_target(text, expr, error)) return false;
+    if (!parse_target(text, engine::Registry::of(runtime_), expr, error)) return false;
     const std::size_t n = expr.steps.size();
     if (n == 0 || expr.steps[n - 1].kind != TargetStep::Kind::field) {
         error = "'" + text + "' names no method: write TARGET.METHOD";

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "engine/content/Reflection.h"
-#include "engine/content/Value.h"
+#include "engine/core/Value.h"
 
 namespace engine {
 class Component;
 class Object;
+class Registry;
 class Runtime;
 }  // namespace engine
 
@@ -33,7 +34,7 @@ struct TargetExpr {
 };
 
 // Syntax only, but the head's kind depends on the registered types.
-bool parse_target(const std::string& text, TargetExpr& out, std::string& error);
+bool parse_target(const std::string& text, const engine::Registry& types, TargetExpr& out, std::string& error);
 // The expression as written, with only its first `steps` steps.
 std::string target_text(const TargetExpr& expr, std::size_t steps);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/CommandArgs.h"
+#include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Ui.h"
 
@@ -63,7 +64,7 @@ bool reference_value(ScenarioContext& c, const FieldRef& f, const Literal& liter
     }
     TargetExpr expr;
     TargetRef at;
-    if (!parse_target(literal.text, expr, error) || !c.resolver().resolve(expr, expr.steps.size(), at, error))
+    if (!parse_target(literal.text, engine::Registry::of(c.runtime()), expr, error) || !c.resolver().resolve(expr, expr.steps.size(), at, error))
         return false;
     if (f.kind() == FieldKind::object) {
         out = engine::Value(engine::ObjectRef(at.object));

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/Registry.h"
+#include "engine/vehicle/VehicleComponents.h"
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
@@ -50,7 +52,8 @@ struct Town {
     std::unique_ptr<engine::PhysicsWorld> world;
 
     Town(int cars, const Config& config, bool moving) {
-        engine::register_physics_components();
+        engine::register_physics_components(engine::Registry::of(*runtime));
+        engine::register_vehicle_components(engine::Registry::of(*runtime));
         engine::PhysicsSettings settings;
         settings.broadphase = config.kind;
         settings.dbvt_prediction = config.prediction;

@@ -119,16 +119,14 @@ protected:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {
-        engine::register_ui_components();
-        engine::Registry::instance().add<Ticker>("FuzzTicker");
-        engine::Registry::instance().add<Panel>("FuzzPanel");
         engine::Log::set_echo_level(engine::LogLevel::error);
         return true;
     }();
     (void)ready;
-    engine::Log::clear();
-
     app::Session session(engine::Store::in_memory());
+    engine::Registry& registry = engine::Registry::of(session.runtime());
+    registry.add<Ticker>("FuzzTicker");
+    registry.add<Panel>("FuzzPanel");
     session.runtime().set_build_list({{"One", "one"}, {"Two", "two"}, {"Bad", "bad"}},
                                      [](engine::Scene& scene, const engine::SceneEntry& entry, std::string& error) {
                                          if (entry.name == "Bad") {

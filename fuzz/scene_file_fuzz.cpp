@@ -91,8 +91,6 @@ struct Fixture {
     std::unique_ptr<Store> store = Store::in_memory();
     std::string content_dir = make_template_dir();
     Fixture() {
-        Registry::instance().add<FuzzTarget>("FuzzTarget");
-        Registry::instance().add<FuzzProbe>("FuzzProbe");
         Log::set_echo_level(LogLevel::error);
     }
 };
@@ -104,6 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     // A fresh runtime per input, so templates registered by one input do not change the next.
     Runtime runtime(*fixture.store);
+    Registry::of(runtime).add<FuzzTarget>("FuzzTarget");
+    Registry::of(runtime).add<FuzzProbe>("FuzzProbe");
     const std::string template_dir = fixture.content_dir + "/templates";
     {
         // Most inputs fail: find out without the runtime's error log line.

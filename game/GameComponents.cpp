@@ -42,8 +42,7 @@
 
 namespace game {
 
-void register_components() {
-    auto& r = engine::Registry::instance();
+void register_components(engine::Registry& r) {
     r.add<AAA>("AAA");
     r.add<Loadingscreen>("Loadingscreen");
     r.add<LoadingBarScript>("LoadingBarScript");

@@ -10,7 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
-#include "engine/platform/ReadOut.h"
+#include "engine/content/ReadOutField.h"
 
 namespace engine {
 

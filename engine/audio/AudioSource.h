@@ -7,7 +7,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
-#include "engine/platform/ReadOut.h"
+#include "engine/content/ReadOutField.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Value.h"
+#include "engine/core/Value.h"
 #include "engine/core/Handle.h"
 
 namespace engine {

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "engine/content/Event.h"
-#include "engine/content/Value.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 
@@ -29,46 +29,8 @@ class Object;
 struct Template;
 using TemplateRef = std::shared_ptr<const Template>;
 
-enum class FieldKind { boolean, integer, number, string, vec3, object, component, templ, list, event };
-const char* field_kind_name(FieldKind kind);
-
-struct FieldInfo {
-    std::string name;
-    FieldKind kind = FieldKind::integer;
-    FieldKind element = FieldKind::integer;  // for lists
-    // For component references: the component of the right type on an object.
-    std::function<Component*(Object&)> pick_component;
-    std::string component_type;  // for messages
-    std::function<Value(Component&)> get;
-    std::function<bool(Component&, const Value&, std::string& error)> set;
-    // For events: the event itself, which scene files bind to methods.
-    std::function<Event*(Component&)> event;
-};
-
-enum class ArgKind { none, boolean, integer, number, string };
-const char* arg_kind_name(ArgKind kind);
-
-struct MethodInfo {
-    std::string name;
-    ArgKind arg = ArgKind::none;
-    // The argument must already be of the method's kind (see coerce_argument).
-    std::function<void(Component&, const Value&)> call;
-};
-
 // Converts an integer, number, boolean or string to what a method takes.
 bool coerce_argument(const Value& in, ArgKind kind, Value& out, std::string& error);
-
-struct TypeInfo {
-    std::string name;
-    std::type_index type = typeid(void);
-    std::function<std::unique_ptr<Component>()> create;
-    std::uint8_t hooks = 0;
-    std::vector<FieldInfo> fields;
-    std::vector<MethodInfo> methods;
-
-    const FieldInfo* field(const std::string& field_name) const;
-    const MethodInfo* method(const std::string& method_name) const;
-};
 
 // How one field type maps to a Value.
 template <class F, class Enable = void>
@@ -126,8 +88,6 @@ struct FieldTraits<Event> {
         return false;
     }
 };
-
-std::string type_display_name(const std::type_index& type);
 
 template <class T>
 struct FieldTraits<CompRef<T>> {

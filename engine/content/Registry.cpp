@@ -1,10 +1,15 @@
 #include "engine/content/Registry.h"
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
-Registry& Registry::instance() {
-    static Registry registry;
-    return registry;
+Registry& Registry::of(Runtime& runtime) {
+    Services& services = runtime.services();
+    if (Registry* known = services.find<Registry>()) return *known;
+    Registry& made = services.get<Registry>();
+    services.set_types(&made);
+    return made;
 }
 
 const TypeInfo* Registry::find(const std::string& name) const {

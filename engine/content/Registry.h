@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content/Reflection.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -20,9 +21,14 @@ struct HasDescribe : std::false_type {};
 template <class T>
 struct HasDescribe<T, std::void_t<decltype(T::describe(std::declval<Describer<T>&>()))>> : std::true_type {};
 
-class Registry {
+class Runtime;
+
+// The component types a runtime knows by name. Each module registers its
+// own types into it (register_*_components), in layer order.
+class Registry : public TypeLookup {
 public:
-    static Registry& instance();
+    // The registry of a runtime (made on first use).
+    static Registry& of(Runtime& runtime);
 
     // Registering the same name twice keeps the first registration.
     template <class T>
@@ -41,7 +47,7 @@ public:
     }
 
     const TypeInfo* find(const std::string& name) const;
-    const TypeInfo* find(const std::type_index& type) const;
+    const TypeInfo* find(const std::type_index& type) const override;
     template <class T>
     const TypeInfo* find() const {
         return find(std::type_index(typeid(T)));

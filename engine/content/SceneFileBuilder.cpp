@@ -53,8 +53,7 @@ std::string placeholder_path(const Object* parent, std::size_t index) {
 }
 
 // Messages name component types as scenes do: by their registered name.
-std::string scene_type_name(const std::string& display_name) {
-    const Registry& registry = Registry::instance();
+std::string scene_type_name(const Registry& registry, const std::string& display_name) {
     for (const std::string& name : registry.names()) {
         const TypeInfo* info = registry.find(name);
         if (info && type_display_name(info->type) == display_name) return name;
@@ -169,6 +168,8 @@ void TemplateLibrary::register_loaded() {
 }
 
 // ---------------------------------------------------------------- first pass
+
+const Registry& SceneBuilder::registry() const { return Registry::of(into_.runtime()); }
 
 bool SceneBuilder::fail(const std::string& file, const std::string& path, const std::string& problem) {
     if (error_.empty()) error_ = "SCENE: [" + file + "] '" + path + "': " + problem;
@@ -361,7 +362,7 @@ bool SceneBuilder::apply_component(const Json& entry, const std::string& file, O
     const std::string type = type_it->get<std::string>();
     std::string key;
     if (unknown_key(entry, kComponentKeys, key)) return fail(file, path, type + ": unknown key '" + key + "'");
-    const TypeInfo* info = Registry::instance().find(type);
+    const TypeInfo* info = registry().find(type);
     if (!info) return fail(file, path, "unknown component type '" + type + "'");
 
     // An instance's entry changes the template's component of that type, if it has one.
@@ -450,7 +451,7 @@ bool SceneBuilder::apply_field(Component& component, const PendingField& pending
         return fail_field(file, component.object().path(), field.name, problem);
     if (!field.set || !field.set(component, value, problem)) {
         if (const Json* ref = refused_reference(field, *pending.value, problem))
-            problem += "'" + ref->get<std::string>() + "' is not a " + scene_type_name(field.component_type);
+            problem += "'" + ref->get<std::string>() + "' is not a " + scene_type_name(registry(), field.component_type);
         return fail_field(file, component.object().path(), field.name, problem);
     }
     return true;
@@ -525,7 +526,7 @@ bool SceneBuilder::bind_one(Event& event, const Json& binding, Object* base, std
     Component* target = nullptr;
     const MethodInfo* method = nullptr;
     if (has_type) {
-        if (!Registry::instance().find(type)) {
+        if (!registry().find(type)) {
             problem = "unknown component type '" + type + "'";
             return false;
         }
@@ -655,7 +656,7 @@ bool SceneBuilder::to_component(const FieldInfo& field, const Json& json, Object
     if (!object) return false;
     Component* component = nullptr;
     if (has_type) {
-        if (!Registry::instance().find(type)) {
+        if (!registry().find(type)) {
             problem = "unknown component type '" + type + "'";
             return false;
         }
@@ -667,7 +668,7 @@ bool SceneBuilder::to_component(const FieldInfo& field, const Json& json, Object
     } else {
         component = field.pick_component ? field.pick_component(*object) : nullptr;
         if (!component) {
-            problem = "'" + object->path() + "' has no " + scene_type_name(field.component_type);
+            problem = "'" + object->path() + "' has no " + scene_type_name(registry(), field.component_type);
             return false;
         }
     }

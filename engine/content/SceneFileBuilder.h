@@ -14,6 +14,10 @@
 #include "engine/content/SceneFileJson.h"
 #include "engine/core/Runtime.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace engine::scene_file {
 
 constexpr int kMaxObjectDepth = 256;
@@ -127,6 +131,8 @@ private:
                     const std::string& problem);
 
     TemplateLibrary& library_;
+    // The component types of the runtime the scene is built in.
+    const Registry& registry() const;
     Scene& into_;
     const Scene& lookup_;
     std::vector<PendingComponent> pending_;

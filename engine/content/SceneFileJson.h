@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/Value.h"
+#include "engine/core/Value.h"
 #include "engine/core/Math.h"
 
 namespace engine::scene_file {

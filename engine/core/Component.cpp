@@ -1,6 +1,6 @@
 #include "engine/core/Component.h"
 
-#include "engine/content/Reflection.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 
@@ -159,6 +160,11 @@ Vec3 Object::transform_point(const Vec3& local) const { return Vec3(world_matrix
 
 Vec3 Object::inverse_transform_point(const Vec3& world) const {
     return Vec3(glm::inverse(world_matrix()) * glm::vec4(world, 1.0f));
+}
+
+const TypeInfo* Object::registered_type(const std::type_index& type) const {
+    const TypeLookup* types = scene_ ? scene_->runtime().services().types() : nullptr;
+    return types ? types->find(type) : nullptr;
 }
 
 Component* Object::add_component(std::unique_ptr<Component> component, const TypeInfo* type) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -84,6 +85,8 @@ public:
     T* add(Args&&... args);
     Component* add_component(std::unique_ptr<Component> component, const TypeInfo* type);
     Component* add_component_with_hooks(std::unique_ptr<Component> component, const TypeInfo* type, std::uint8_t hooks);
+    // The description of a component type in this object's runtime, if registered.
+    const TypeInfo* registered_type(const std::type_index& type) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T>
     T* get() const;

@@ -1,6 +1,6 @@
 #pragma once
 // Template members of Object; included at the end of Object.h.
-#include "engine/content/Registry.h"
+#include <typeindex>
 
 namespace engine {
 
@@ -9,7 +9,7 @@ T* Object::add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "add<T> needs a component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
-    add_component_with_hooks(std::move(component), Registry::instance().find<T>(), hook_mask_of<T>());
+    add_component_with_hooks(std::move(component), registered_type(typeid(T)), hook_mask_of<T>());
     return raw;
 }
 

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "engine/store/Store.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 
 namespace {
-Runtime* g_current = nullptr;
+// The runtimes alive on this thread, newest last: the newest is the current
+// one, except while another runs a frame or a load (see Running).
+thread_local std::vector<Runtime*> t_runtimes;
+thread_local Runtime* t_running = nullptr;
 // Sums of frame times drift; a wait that is due within this is due.
 constexpr double kTimeEpsilon = 1e-7;
 }  // namespace
@@ -35,22 +37,56 @@ struct Runtime::DelayedCall {
     bool cancelled = false;
 };
 
-Runtime::Runtime(Store& store) : store_(store), previous_current_(g_current) { g_current = this; }
-
-Runtime::~Runtime() {
-    if (scene_) {
-        for (System* s : systems_) s->scene_ending(*this);
-        scene_->teardown();
+// Makes a runtime the current one of its thread, and its log the thread's
+// log, for the length of a frame or a load.
+class Runtime::Running {
+public:
+    explicit Running(Runtime& runtime) : previous_(t_running) {
+        t_running = &runtime;
+        route_log();
     }
-    for (auto& r : routines_)
-        if (r->handle) r->handle.destroy();
-    routines_.clear();
-    scene_.reset();
-    for (auto& load : async_loads_) load->staged_.reset();
-    if (g_current == this) g_current = previous_current_;
+    ~Running() {
+        t_running = previous_;
+        route_log();
+    }
+    // The thread's log goes to the current runtime's lines.
+    static void route_log() {
+        Runtime* now = Runtime::current();
+        Log::route_thread(now ? &now->services_.log() : nullptr);
+    }
+
+private:
+    Runtime* previous_;
+};
+
+Runtime::Runtime(Store& store) : store_(store) {
+    t_runtimes.push_back(this);
+    Running::route_log();
 }
 
-Runtime* Runtime::current() { return g_current; }
+Runtime::~Runtime() {
+    {
+        // The scene's last hooks log to this runtime's lines.
+        Running running(*this);
+        if (scene_) {
+            for (System* s : systems_) s->scene_ending(*this);
+            scene_->teardown();
+        }
+        for (auto& r : routines_)
+            if (r->handle) r->handle.destroy();
+        routines_.clear();
+        scene_.reset();
+        for (auto& load : async_loads_) load->staged_.reset();
+    }
+    t_runtimes.erase(std::remove(t_runtimes.begin(), t_runtimes.end(), this), t_runtimes.end());
+    if (t_running == this) t_running = nullptr;
+    Running::route_log();
+}
+
+Runtime* Runtime::current() {
+    if (t_running) return t_running;
+    return t_runtimes.empty() ? nullptr : t_runtimes.back();
+}
 
 void Runtime::set_time_scale(float scale) { clock_.time_scale = scale > 0.0f ? scale : 0.0f; }
 
@@ -92,13 +128,13 @@ void Runtime::take_over(std::unique_ptr<Scene> next) {
     removals_.clear();
     timed_removals_.clear();
     scene_ = std::move(next);
-    store_.idle();
     Log::info("CORE: scene '" + scene_->name() + "' (" + std::to_string(scene_->build_index()) + ") started");
     scene_->go_live();
     for (System* s : systems_) s->scene_changed(*this);
 }
 
 bool Runtime::load_now(int index) {
+    Running running(*this);
     std::string error;
     auto next = build_scene(index, error);
     if (!next) {
@@ -140,6 +176,7 @@ std::shared_ptr<AsyncLoad> Runtime::load_scene_async(const std::string& name) {
 }
 
 void Runtime::run_frame(double real_dt) {
+    Running running(*this);
     clock_.unscaled_dt = real_dt > 0.0 ? real_dt : 0.0;
     clock_.dt = clock_.unscaled_dt * clock_.time_scale;
     clock_.time += clock_.dt;

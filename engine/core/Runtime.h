@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -81,10 +82,14 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime that is running (one at a time, on the main thread).
+    // The runtime running a frame or a load on this thread, else the newest
+    // one made on it; nullptr when there is none.
     static Runtime* current();
 
     Store& store() const { return store_; }
+    // What this runtime owns besides its scene (see Services).
+    Services& services() { return services_; }
+    const Services& services() const { return services_; }
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     float time_scale() const { return static_cast<float>(clock_.time_scale); }
@@ -145,6 +150,7 @@ public:
     bool quit_requested() const { return quit_requested_; }
 
 private:
+    class Running;
     struct RoutineState;
     struct DelayedCall;
     struct TimedRemoval {
@@ -167,6 +173,8 @@ private:
     void forget_component_work(Object* root);
 
     Store& store_;
+    // Before the scene: the scene's components use the services to the end.
+    Services services_;
     Clock clock_;
     std::vector<SceneEntry> build_list_;
     SceneSource source_;
@@ -182,7 +190,6 @@ private:
     RoutineId next_routine_id_ = 1;
     bool in_end_of_frame_ = false;
     bool quit_requested_ = false;
-    Runtime* previous_current_ = nullptr;
 };
 
 template <class T>

@@ -1,8 +1,9 @@
 #pragma once
 namespace engine {
 
-// Registers the on-screen driving controls ("OnScreenSteeringWheel",
-// "OnScreenButton", "VehicleControls") and the back key ("BackKey").
-void register_input_components();
+class Registry;
+
+// Registers the back key ("BackKey").
+void register_input_components(Registry& r);
 
 }  // namespace engine

@@ -21,7 +21,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/path/PathTween.h"
-#include "engine/platform/ReadOut.h"
+#include "engine/content/ReadOutField.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Physics and the drivable bus: component registration and the headers a
+// Physics: component registration and the headers a
 // game needs.
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -7,8 +7,10 @@
 
 namespace engine {
 
+class Registry;
+
 // Registers RigidBody, BoxCollider, SphereCollider, CapsuleCollider,
-// MeshCollider, BusVehicle and TriggerCounter.
-void register_physics_components();
+// MeshCollider and TriggerCounter.
+void register_physics_components(Registry& r);
 
 }  // namespace engine

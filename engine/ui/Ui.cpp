@@ -73,8 +73,7 @@ void Slider::describe(Describer<Slider>& d) {
     d.field("on_value_changed", &Slider::on_value_changed);
 }
 
-void register_ui_components() {
-    auto& r = Registry::instance();
+void register_ui_components(Registry& r) {
     r.add<Text>("UIText");
     r.add<Image>("UIImage");
     r.add<RawImage>("UIRawImage");

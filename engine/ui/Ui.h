@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Registry;
+
 class Text : public Component {
 public:
     std::string text;
@@ -80,6 +82,6 @@ private:
 };
 
 // Registers the engine's own component types.
-void register_ui_components();
+void register_ui_components(Registry& r);
 
 }  // namespace engine

@@ -8,9 +8,8 @@
 
 namespace engine {
 
-void register_view_components() {
+void register_view_components(Registry& r) {
     register_builtin_models();
-    auto& r = Registry::instance();
     r.add<Camera>("Camera");
     r.add<MeshView>("MeshView");
     r.add<DirectionalLight>("DirectionalLight");

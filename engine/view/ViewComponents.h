@@ -4,6 +4,8 @@
 // composite models. They are data only; headless runs load and keep them.
 namespace engine {
 
-void register_view_components();
+class Registry;
+
+void register_view_components(Registry& r);
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
-#include "engine/platform/WorldComponents.h"
+#include "engine/anim/AnimComponents.h"
 #include "tests/core/CoreFixture.h"
 
 using engine::Animator;
@@ -15,7 +15,7 @@ class AnimatorTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        engine::register_world_components();
+        engine::register_anim_components(engine::Registry::of(*runtime));
         start([&](engine::Scene& s) { animator = s.create_object("Walker")->add<Animator>(); });
         frames(1, kFrame);
     }
@@ -67,7 +67,7 @@ TEST_F(AnimatorTest, AnUnknownStateIsReportedOnceAndIgnored) {
 }
 
 TEST_F(AnimatorTest, TheStateIsAFieldAndPlayACallByName) {
-    const engine::TypeInfo* type = engine::Registry::instance().find("Animator");
+    const engine::TypeInfo* type = engine::Registry::of(*runtime).find("Animator");
     ASSERT_NE(type, nullptr);
     type->method("play")->call(*animator, engine::Value(std::string("walking")));
     const engine::Value state = type->field("state")->get(*animator);

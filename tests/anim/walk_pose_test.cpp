@@ -6,7 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/WalkPose.h"
-#include "engine/platform/WorldComponents.h"
+#include "engine/anim/AnimComponents.h"
 #include "tests/core/CoreFixture.h"
 
 using engine::Animator;
@@ -23,7 +23,7 @@ class WalkPoseTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        engine::register_world_components();
+        engine::register_anim_components(engine::Registry::of(*runtime));
     }
     // A walker whose limbs stand in a pose of their own (turned a little).
     void make_walker(bool with_animator = true) {

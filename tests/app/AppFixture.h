@@ -78,10 +78,9 @@ public:
     }
 };
 
-inline void register_test_types() {
-    engine::register_ui_components();
-    engine::Registry::instance().add<Counter>("AppTestCounter");
-    engine::Registry::instance().add<Controller>("AppTestController");
+inline void register_test_types(engine::Registry& registry) {
+    registry.add<Counter>("AppTestCounter");
+    registry.add<Controller>("AppTestController");
 }
 
 // Scene 0, "Menu":
@@ -137,8 +136,8 @@ inline void build_level(engine::Scene& s) { s.create_object("Game")->add<Control
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        register_test_types();
         session = std::make_unique<app::Session>(engine::Store::in_memory());
+        register_test_types(engine::Registry::of(session->runtime()));
         session->runtime().set_build_list(
             {{"Menu", "menu.json"}, {"Level", "level.json"}, {"Broken", "broken.json"}},
             [](engine::Scene& scene, const engine::SceneEntry& entry, std::string& error) {

@@ -9,6 +9,7 @@
 
 #include "app/StartupBench.h"
 #include "app/StartupWork.h"
+#include "engine/content/Registry.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -54,7 +55,7 @@ TEST(ProcessStart, ThisProcessStartedBeforeNowAndNotLongAgo) {
 class StartupBenchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::register_ui_components();
+        engine::register_ui_components(engine::Registry::of(runtime_));
         runtime_.set_build_list({{"Boot", "boot.json"}, {"MainMenu", "main_menu.json"}},
                                 [this](engine::Scene& scene, const engine::SceneEntry& entry, std::string&) {
                                     if (entry.name == "MainMenu") build_menu(scene);

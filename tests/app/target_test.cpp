@@ -9,7 +9,9 @@ using apptest::Counter;
 using ::testing::HasSubstr;
 
 TEST(TargetSyntax, HeadKindAndSteps) {
-    apptest::register_test_types();
+    // A registered type name at the head names a type, not a path.
+    engine::Registry types;
+    apptest::register_test_types(types);
     struct Case {
         std::string text;
         app::TargetExpr::Head head;
@@ -28,7 +30,7 @@ TEST(TargetSyntax, HeadKindAndSteps) {
     for (const auto& c : cases) {
         app::TargetExpr expr;
         std::string error;
-        ASSERT_TRUE(app::parse_target(c.text, expr, error)) << c.text << ": " << error;
+        ASSERT_TRUE(app::parse_target(c.text, types, expr, error)) << c.text << ": " << error;
         EXPECT_EQ(expr.head, c.head) << c.text;
         EXPECT_EQ(expr.name, c.name) << c.text;
         EXPECT_EQ(app::target_text(expr, expr.steps.size()), c.steps) << c.text;
@@ -54,7 +56,7 @@ TEST(TargetSyntax, RejectsMalformedTargets) {
     for (const auto& [text, message] : cases) {
         app::TargetExpr expr;
         std::string error;
-        EXPECT_FALSE(app::parse_target(text, expr, error)) << text;
+        EXPECT_FALSE(app::parse_target(text, engine::Registry(), expr, error)) << text;
         EXPECT_THAT(error, HasSubstr(message)) << text;
     }
 }
@@ -88,7 +90,7 @@ TEST_F(TargetResolution, NamesObjectsAndComponents) {
         app::TargetExpr expr;
         app::TargetRef at;
         std::string error;
-        ASSERT_TRUE(app::parse_target(c.text, expr, error)) << c.text << ": " << error;
+        ASSERT_TRUE(app::parse_target(c.text, engine::Registry::of(runtime()), expr, error)) << c.text << ": " << error;
         ASSERT_TRUE(resolver.resolve(expr, expr.steps.size(), at, error)) << c.text << ": " << error;
         EXPECT_EQ(at.object->path(), c.object) << c.text;
         EXPECT_EQ(at.component ? at.component->type_name() : "", c.component) << c.text;

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
-#include "engine/platform/WorldComponents.h"
+#include "engine/audio/AudioComponents.h"
 #include "tests/core/CoreFixture.h"
 
 using engine::Audio;
@@ -19,7 +19,7 @@ class AudioTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        engine::register_world_components();
+        engine::register_audio_components(engine::Registry::of(*runtime));
         auto silent = std::make_unique<engine::SilentBackend>();
         backend = silent.get();
         Audio::set_backend(std::move(silent));
@@ -169,7 +169,7 @@ TEST_F(AudioTest, MasterVolumeOutlivesSceneLoadsAndBackendChanges) {
 
 TEST_F(AudioTest, PlayAndStopCanBeCalledByName) {
     source_scene("level_music", true);
-    const engine::TypeInfo* type = engine::Registry::instance().find("AudioSource");
+    const engine::TypeInfo* type = engine::Registry::of(*runtime).find("AudioSource");
     ASSERT_NE(type, nullptr);
     type->method("play")->call(*source, engine::Value());
     const engine::Value playing = type->field("playing")->get(*source);

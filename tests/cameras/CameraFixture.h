@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -56,12 +57,13 @@ using Builder = std::function<void(Scene&)>;
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::register_view_components();
-        game::register_components();
         engine::Input::instance().reset();
         engine::Log::clear();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
+        engine::Registry& registry = engine::Registry::of(*runtime);
+        engine::register_view_components(registry);
+        game::register_components(registry);
         runtime->add_system(&input_system);
     }
     void TearDown() override {

@@ -2,6 +2,7 @@
 // set by name, references by path.
 #include <string>
 
+#include "engine/vehicle/VehicleComponents.h"
 #include "engine/content/SceneFile.h"
 #include "engine/input/InputComponents.h"
 #include "engine/physics/Physics.h"
@@ -35,8 +36,9 @@ class CameraSceneFile : public CameraTest {
 protected:
     void SetUp() override {
         CameraTest::SetUp();
-        engine::register_input_components();
-        engine::register_physics_components();
+        engine::register_input_components(engine::Registry::of(*runtime));
+        engine::register_physics_components(engine::Registry::of(*runtime));
+        engine::register_vehicle_components(engine::Registry::of(*runtime));
     }
 };
 

@@ -120,8 +120,7 @@ public:
     static void describe(Describer<HookCounter>& d) { d.field("value", &HookCounter::value); }
 };
 
-inline void register_test_types() {
-    Registry& r = Registry::instance();
+inline void register_test_types(Registry& r) {
     r.add<Receiver>("TestReceiver");
     r.add<SpecialReceiver>("TestSpecialReceiver");
     r.add<OtherReceiver>("TestOtherReceiver");
@@ -137,7 +136,7 @@ public:
 class SceneFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        register_test_types();
+        register_test_types(Registry::of(runtime));
         call_log().clear();
         HookCounter::reset();
     }

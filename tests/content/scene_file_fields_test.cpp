@@ -184,7 +184,7 @@ TEST_F(SceneFileTest, EventBindingsCallTheirMethodsWhenFired) {
 }
 
 TEST_F(SceneFileTest, EngineButtonBindsLikeTheAgreedExample) {
-    register_ui_components();
+    register_ui_components(Registry::of(runtime));
     ASSERT_TRUE(load(R"({"objects": [
         {"name": "Canvas", "components": [
             {"type": "UIText", "enabled": true, "fields": {"text": "Loading...", "font_size": 32}},

@@ -57,10 +57,11 @@ using Builder = std::function<void(engine::Scene&)>;
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Registry::instance().add<Recorder>("TestRecorder");
         journal().clear();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
+        engine::Registry& registry = engine::Registry::of(*runtime);
+        registry.add<Recorder>("TestRecorder");
     }
     void TearDown() override {
         runtime.reset();

@@ -17,7 +17,10 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/WorldComponents.h"
+#include "engine/path/PathComponents.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/anim/AnimComponents.h"
+#include "engine/minimap/MinimapComponents.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
 #include "engine/vehicle/ControlSettings.h"
@@ -52,15 +55,19 @@ struct MenuObjects {
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::register_ui_components();
-        engine::register_world_components();
-        game::register_components();
         engine::Log::clear();
         engine::ControlSettings::instance().reset();
         // Not a value any start state gives, so a missed write shows.
         engine::Audio::set_master_volume(0.37f);
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
+        engine::Registry& registry = engine::Registry::of(*runtime);
+        engine::register_ui_components(registry);
+        engine::register_path_components(registry);
+        engine::register_audio_components(registry);
+        engine::register_anim_components(registry);
+        engine::register_minimap_components(registry);
+        game::register_components(registry);
     }
     void TearDown() override {
         runtime.reset();

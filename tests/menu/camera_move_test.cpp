@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 #include "game/GameComponents.h"
@@ -29,9 +30,10 @@ TEST(PingPong, RisesToTheLengthAndFallsBack) {
 class GarageCamera : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::register_components();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
+        engine::Registry& registry = engine::Registry::of(*runtime);
+        game::register_components(registry);
     }
     // A camera looking along +z, so its right is +x and its up +y.
     void start(engine::Vec3 position, float speed, float max_timer, float magnitude = 0.0f, float frequency = 0.0f) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
@@ -17,10 +18,11 @@ namespace {
 class Decorations : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::register_ui_components();
-        game::register_components();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
+        engine::Registry& registry = engine::Registry::of(*runtime);
+        engine::register_ui_components(registry);
+        game::register_components(registry);
         runtime->set_build_list({{"MainMenu", ""}}, [this](engine::Scene& s, const engine::SceneEntry&, std::string&) {
             images.clear();
             engine::Object* canvas = s.create_object("Canvas");

@@ -25,11 +25,12 @@ namespace {
 class MenuContent : public ::testing::Test {
 protected:
     void SetUp() override {
-        app::register_all_components();
         engine::Log::clear();
         engine::ControlSettings::instance().reset();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
+        engine::Registry& registry = engine::Registry::of(*runtime);
+        app::register_all_components(registry);
         std::vector<engine::SceneEntry> entries;
         std::string error;
         ASSERT_TRUE(engine::load_build_list(BUSGAME_CONTENT_DIR, entries, error)) << error;

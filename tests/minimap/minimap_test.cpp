@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/minimap/MinimapController.h"
-#include "engine/platform/WorldComponents.h"
+#include "engine/minimap/MinimapComponents.h"
 #include "tests/core/CoreFixture.h"
 
 using engine::MinimapController;
@@ -15,7 +15,7 @@ class MinimapTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        engine::register_world_components();
+        engine::register_minimap_components(engine::Registry::of(*runtime));
         start([&](engine::Scene& s) {
             map_object = s.create_object("Map");
             map = map_object->add<MinimapController>();

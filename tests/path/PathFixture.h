@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/path/PathMover.h"
-#include "engine/platform/WorldComponents.h"
+#include "engine/path/PathComponents.h"
 #include "tests/core/CoreFixture.h"
 
 namespace pathtest {
@@ -23,7 +23,7 @@ class PathTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        engine::register_world_components();
+        engine::register_path_components(engine::Registry::of(*runtime));
     }
 
     // An L-shaped path: 10 units along +x, then 10 along +z.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/Store.h"
@@ -35,9 +36,10 @@ using Builder = std::function<void(engine::Scene&)>;
 class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::register_physics_components();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
+        engine::Registry& registry = engine::Registry::of(*runtime);
+        engine::register_physics_components(registry);
         world = std::make_unique<engine::PhysicsWorld>(*runtime);
     }
     void TearDown() override {

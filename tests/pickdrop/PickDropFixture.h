@@ -63,12 +63,13 @@ using Extra = std::function<void(engine::Scene&, LevelScene&)>;
 class PickDropTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::register_ui_components();
-        game::register_components();
         engine::Log::clear();
         engine::ControlSettings::instance().reset();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
+        engine::Registry& registry = engine::Registry::of(*runtime);
+        engine::register_ui_components(registry);
+        game::register_components(registry);
         std::vector<engine::SceneEntry> entries;
         for (const char* name :
              {game::scenes::boot_name, game::scenes::main_menu_name, game::scenes::pick_and_drop_name})

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/StartupWork.h"
+#include "engine/content/Registry.h"
 #include "engine/render/Window.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
@@ -22,8 +23,6 @@ namespace fs = std::filesystem;
 class DrawAhead : public ::testing::Test {
 protected:
     void SetUp() override {
-        register_view_components();
-        register_ui_components();
         char pattern[] = "/tmp/busgame-ahead-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -38,6 +37,8 @@ protected:
     std::string shot(bool ahead) {
         auto store = Store::in_memory();
         Runtime runtime(*store);
+        register_view_components(Registry::of(runtime));
+        register_ui_components(Registry::of(runtime));
         runtime.set_build_list({{"Showcase", ""}}, [](Scene& scene, const SceneEntry&, std::string&) {
             render_test::build_showcase(scene);
             return true;
@@ -53,6 +54,8 @@ protected:
             if (ahead && ++frame == 2) {
                 auto lookalike_store = Store::in_memory();
                 Runtime lookalike(*lookalike_store);
+                register_view_components(Registry::of(lookalike));
+                register_ui_components(Registry::of(lookalike));
                 lookalike.set_build_list({{"Lookalike", ""}}, [](Scene& scene, const SceneEntry&, std::string&) {
                     app::build_menu_lookalike(scene);
                     return true;
@@ -80,10 +83,14 @@ TEST_F(DrawAhead, LeavesWhatTheWindowShowsAfterwardsUnchanged) {
 TEST_F(DrawAhead, ItsTimeIsAllFrameTime) {
     auto store = Store::in_memory();
     Runtime runtime(*store);
+    register_view_components(Registry::of(runtime));
+    register_ui_components(Registry::of(runtime));
     runtime.set_build_list({{"Empty", ""}}, [](Scene&, const SceneEntry&, std::string&) { return true; });
     ASSERT_TRUE(runtime.load_now(0));
     auto town_store = Store::in_memory();
     Runtime town(*town_store);
+    register_view_components(Registry::of(town));
+    register_ui_components(Registry::of(town));
     town.set_build_list({{"Town", ""}}, [](Scene& scene, const SceneEntry&, std::string&) {
         render_test::build_town(scene);
         return true;
@@ -116,6 +123,8 @@ TEST_F(DrawAhead, ItsTimeIsAllFrameTime) {
 TEST_F(DrawAhead, NeedsARunningWindow) {
     auto store = Store::in_memory();
     Runtime runtime(*store);
+    register_view_components(Registry::of(runtime));
+    register_ui_components(Registry::of(runtime));
     runtime.set_build_list({{"Lookalike", ""}}, [](Scene& scene, const SceneEntry&, std::string&) {
         app::build_menu_lookalike(scene);
         return true;

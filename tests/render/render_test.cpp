@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
@@ -65,8 +66,6 @@ struct Shot {
 class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        register_view_components();
-        register_ui_components();
         char pattern[] = "/tmp/busgame-render-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -82,6 +81,8 @@ protected:
                 float world_scale = 1.0f) {
         auto store = Store::in_memory();
         Runtime runtime(*store);
+        register_view_components(Registry::of(runtime));
+        register_ui_components(Registry::of(runtime));
         runtime.set_build_list({{name, name + ".json"}}, [&](Scene& scene, const SceneEntry&, std::string&) {
             build(scene);
             return true;
@@ -336,6 +337,8 @@ TEST_F(RenderFixture, TownIsBatchedAndCulled) {
     if (const char* frames = std::getenv("BUSGAME_RENDER_BENCH"); frames && std::atoi(frames) > 0) {
         auto store = Store::in_memory();
         Runtime runtime(*store);
+        register_view_components(Registry::of(runtime));
+        register_ui_components(Registry::of(runtime));
         runtime.set_build_list({{"town", "town.json"}}, [](Scene& scene, const SceneEntry&, std::string&) {
             render_test::build_town(scene);
             return true;
@@ -365,6 +368,8 @@ TEST_F(RenderFixture, TownIsBatchedAndCulled) {
 TEST(Screenshots, ScenePicturesWithoutARunningWindow) {
     auto store = Store::in_memory();
     Runtime runtime(*store);
+    register_view_components(Registry::of(runtime));
+    register_ui_components(Registry::of(runtime));
     runtime.set_build_list({{"showcase", "showcase.json"}}, [](Scene& scene, const SceneEntry&, std::string&) {
         render_test::build_showcase(scene);
         return true;

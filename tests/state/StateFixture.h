@@ -36,11 +36,12 @@ public:
 class StateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::register_ui_components();
-        game::register_components();
         engine::Log::clear();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
+        engine::Registry& registry = engine::Registry::of(*runtime);
+        engine::register_ui_components(registry);
+        game::register_components(registry);
     }
     void TearDown() override { runtime.reset(); }
 

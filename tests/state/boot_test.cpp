@@ -90,7 +90,7 @@ TEST_F(StateTest, BootMethodsAreCallableByNameAndLoadBuildIndexOne) {
     };
     for (const Row& row : {Row{"AAA", "Up"}, Row{"Loadingscreen", "laodnewScene"}}) {
         SCOPED_TRACE(row.type);
-        const engine::TypeInfo* info = engine::Registry::instance().find(row.type);
+        const engine::TypeInfo* info = engine::Registry::of(*runtime).find(row.type);
         ASSERT_NE(info, nullptr);
         const engine::MethodInfo* method = info->method(row.method);
         ASSERT_NE(method, nullptr);

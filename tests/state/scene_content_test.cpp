@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         StateTest::SetUp();
         // The shipped scenes use every component type and the physics world.
-        app::register_all_components();
+        app::register_all_components(engine::Registry::of(*runtime));
         physics = std::make_unique<engine::PhysicsWorld>(*runtime);
         std::string error;
         ASSERT_TRUE(engine::load_build_list(BUSGAME_CONTENT_DIR, entries, error)) << error;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "engine/content/Registry.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/WalkPose.h"
 #include "engine/content/SceneFile.h"
@@ -58,10 +59,11 @@ TEST(TownFiles, CommittedSceneAndTemplatesMatchTheGenerator) {
 class TownScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        app::register_all_components();
         engine::Log::clear();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
+        engine::Registry& registry = engine::Registry::of(*runtime);
+        app::register_all_components(registry);
         physics = std::make_unique<engine::PhysicsWorld>(*runtime);
         std::string error;
         ASSERT_TRUE(engine::load_build_list(BUSGAME_CONTENT_DIR, entries, error)) << error;

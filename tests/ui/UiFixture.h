@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/vehicle/VehicleComponents.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -57,11 +58,13 @@ inline Object* ui(Scene& s, const std::string& name, Object* parent, const Place
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::register_ui_components();
-        engine::register_input_components();
         reset_globals();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
+        engine::Registry& registry = engine::Registry::of(*runtime);
+        engine::register_ui_components(registry);
+        engine::register_input_components(registry);
+        engine::register_vehicle_components(registry);
         runtime->add_system(&input_system);
     }
     void TearDown() override {

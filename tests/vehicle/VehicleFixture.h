@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/Registry.h"
+#include "engine/vehicle/VehicleComponents.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/Store.h"
@@ -52,9 +54,11 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {
-        engine::register_physics_components();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
+        engine::Registry& registry = engine::Registry::of(*runtime);
+        engine::register_physics_components(registry);
+        engine::register_vehicle_components(registry);
         world = std::make_unique<engine::PhysicsWorld>(*runtime);
     }
     void TearDown() override {

@@ -19,7 +19,7 @@ using namespace engine;
 
 class ViewScene : public ::testing::Test {
 protected:
-    void SetUp() override { register_view_components(); }
+    void SetUp() override { register_view_components(Registry::of(runtime)); }
 
     Object* camera(const char* name, int depth, Object* parent = nullptr) {
         Object* o = scene.create_object(name, parent);

@@ -1,4 +1,4 @@
-#include "engine/content/Value.h"
+#include "engine/core/Value.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 #pragma once
-// A field that scenes and scenarios can read but not set: the component
+// ReadOut<T>: a field that scenes and scenarios can read but not set: the component
 // keeps it current, and a scene file that names it is refused.
 #include <string>
 

@@ -1,0 +1,23 @@
+# Fails when a file of a layer includes a header of a layer it may not use.
+# Run as: cmake -DLAYER=name -DALLOWED="a|b" -DFILES="f1|f2" -DSTAMP=file -P LayerCheck.cmake
+# ALLOWED holds include prefixes such as "engine/core" or "game".
+string(REPLACE "|" ";" allowed "${ALLOWED}")
+string(REPLACE "|" ";" files "${FILES}")
+set(problems "")
+foreach(file ${files})
+  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(engine/[A-Za-z_]+|game|app)/")
+  foreach(line ${includes})
+    string(REGEX MATCH "\"[^\"]+\"" header "${line}")
+    string(REPLACE "\"" "" header "${header}")
+    string(REGEX MATCH "^(engine/[A-Za-z_]+|game|app)" prefix "${header}")
+    list(FIND allowed "${prefix}" at)
+    if(at EQUAL -1)
+      string(APPEND problems "\n  ${file} includes ${header}")
+    endif()
+  endforeach()
+endforeach()
+if(problems)
+  string(REPLACE ";" ", " allowed_text "${allowed}")
+  message(FATAL_ERROR "LAYERS: ${LAYER} may include only ${allowed_text}:${problems}")
+endif()
+file(WRITE "${STAMP}" "ok\n")

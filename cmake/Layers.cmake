@@ -1,0 +1,62 @@
+# Layer rules checked on every build: a module includes only its own headers
+# and those of the modules it declares, and a module may declare only modules
+# declared before it, so the graph has no cycle and nothing includes upward.
+set_property(GLOBAL PROPERTY busgame_modules "")
+set_property(GLOBAL PROPERTY busgame_module_graph "")
+
+# Adds a build step to `target` that runs the include check over `files`.
+function(busgame_layer_check target layer allowed files)
+  string(REPLACE ";" "|" allowed_arg "${allowed}")
+  string(REPLACE ";" "|" files_arg "${files}")
+  set(stamp "${CMAKE_BINARY_DIR}/layers/${layer}.ok")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} -DLAYER=${layer} "-DALLOWED=${allowed_arg}" "-DFILES=${files_arg}"
+            -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/LayerCheck.cmake
+    DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/LayerCheck.cmake
+    COMMENT "Checking the includes of ${layer}" VERBATIM)
+  add_custom_target(layers_${layer} DEPENDS "${stamp}")
+  add_dependencies(${target} layers_${layer})
+endfunction()
+
+# engine_module(NAME [SUBDIR dir] [FILTER regex] [EXCLUDE regex] [DEPS modules...] [LIBS libraries...])
+# makes the static library engine_NAME from engine/DIR (DIR defaults to NAME).
+function(engine_module name)
+  cmake_parse_arguments(M "" "SUBDIR;FILTER;EXCLUDE" "DEPS;LIBS" ${ARGN})
+  if(NOT M_SUBDIR)
+    set(M_SUBDIR ${name})
+  endif()
+  set(dir ${CMAKE_SOURCE_DIR}/engine/${M_SUBDIR})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.inl)
+  set(all ${sources} ${headers})
+  foreach(var sources all)
+    if(M_FILTER)
+      list(FILTER ${var} INCLUDE REGEX "${M_FILTER}")
+    endif()
+    if(M_EXCLUDE)
+      list(FILTER ${var} EXCLUDE REGEX "${M_EXCLUDE}")
+    endif()
+  endforeach()
+  set(allowed engine/${M_SUBDIR})
+  set(dep_targets "")
+  foreach(dep ${M_DEPS})
+    get_property(declared GLOBAL PROPERTY busgame_modules)
+    if(NOT dep IN_LIST declared)
+      message(FATAL_ERROR "LAYERS: engine module ${name} uses ${dep}, which is not declared before it")
+    endif()
+    get_property(dep_dir GLOBAL PROPERTY busgame_module_dir_${dep})
+    list(APPEND allowed engine/${dep_dir})
+    list(APPEND dep_targets engine_${dep})
+  endforeach()
+  add_library(engine_${name} STATIC ${sources})
+  target_include_directories(engine_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(engine_${name} PUBLIC ${dep_targets} ${M_LIBS})
+  busgame_layer_check(engine_${name} ${name} "${allowed}" "${all}")
+  set_property(GLOBAL PROPERTY busgame_module_dir_${name} ${M_SUBDIR})
+  set_property(GLOBAL APPEND PROPERTY busgame_modules ${name})
+  string(REPLACE ";" " " deps_text "${M_DEPS}")
+  if(NOT deps_text)
+    set(deps_text "(none)")
+  endif()
+  set_property(GLOBAL APPEND_STRING PROPERTY busgame_module_graph "${name}: ${deps_text}\n")
+endfunction()

@@ -1,0 +1,14 @@
+#include "engine/anim/AnimComponents.h"
+
+#include "engine/content/Registry.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/WalkPose.h"
+
+namespace engine {
+
+void register_anim_components(Registry& r) {
+    r.add<Animator>("Animator");
+    r.add<WalkPose>("WalkPose");
+}
+
+}  // namespace engine

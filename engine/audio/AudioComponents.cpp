@@ -1,0 +1,12 @@
+#include "engine/audio/AudioComponents.h"
+
+#include "engine/content/Registry.h"
+#include "engine/audio/AudioSource.h"
+
+namespace engine {
+
+void register_audio_components(Registry& r) {
+    r.add<AudioSource>("AudioSource");
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/minimap/MinimapComponents.h"
+
+#include "engine/content/Registry.h"
+#include "engine/minimap/MinimapController.h"
+#include "engine/minimap/MinimapMarker.h"
+
+namespace engine {
+
+void register_minimap_components(Registry& r) {
+    r.add<MinimapController>("MinimapController");
+    r.add<MinimapMarker>("MinimapMarker");
+}
+
+}  // namespace engine
