@@ -134,6 +134,8 @@ bool prepare(Session& session, const std::string& content, std::string& error) {
     std::vector<engine::SceneEntry> entries;
     if (!engine::load_build_list(content, entries, error)) return false;
     session.runtime().set_build_list(std::move(entries), engine::scene_file_source(content));
+    // A bad settings file is reported and the built-in values stay.
+    engine::Platform::of(session.runtime()).load_settings(content + "/settings.json");
     return true;
 }
 
@@ -184,8 +186,6 @@ int run_app(const Options& options, std::ostream& out, std::ostream& err, const 
         err << "busgame: " << error << std::endl;
         return 1;
     }
-    // A bad settings file is reported and the built-in values stay.
-    engine::Platform::load_settings(content + "/settings.json");
     int start = 0;
     if (!start_index(options, session.runtime(), start, error)) {
         err << "busgame: " << error << std::endl;

@@ -99,7 +99,7 @@ public:
     // The most frames one command may run.
     std::uint64_t frame_limit() const { return frame_limit_; }
     void set_frame_limit(std::uint64_t limit) { frame_limit_ = limit; }
-    // Log line number (Log::total_written) after which expect-log searches.
+    // Log line number (of the runtime's log) after which expect-log searches.
     std::uint64_t log_mark() const { return log_mark_; }
     void set_log_mark(std::uint64_t mark) { log_mark_ = mark; }
 

@@ -19,13 +19,15 @@ bool ScenarioProbes::read(const std::string& name, double& out) const {
 Session::Session(std::unique_ptr<engine::Store> store)
     : store_(std::move(store)),
       runtime_(std::make_unique<engine::Runtime>(*store_)),
-      log_start_(engine::Log::total_written()) {
+      log_start_(runtime_->services().log().total_written()) {
     register_all_components(engine::Registry::of(*runtime_));
     runtime_->add_system(&input_);
     runtime_->add_system(&upkeep_);
     physics_ = std::make_unique<engine::PhysicsWorld>(*runtime_);
-    probes_.set("master-volume", [] { return static_cast<double>(engine::Audio::master_volume()); });
-    probes_.set("control-mode", [] { return static_cast<double>(engine::ControlSettings::instance().mode); });
+    probes_.set("master-volume",
+                [this] { return static_cast<double>(engine::Audio::of(*runtime_).master_volume()); });
+    probes_.set("control-mode",
+                [this] { return static_cast<double>(engine::ControlSettings::of(*runtime_).mode); });
 }
 
 Session::~Session() {
@@ -36,11 +38,11 @@ Session::~Session() {
 }
 
 bool Session::load_now(int index, std::string& error) {
-    const std::uint64_t before = engine::Log::total_written();
+    const std::uint64_t before = runtime_->services().log().total_written();
     if (runtime_->load_now(index)) return true;
     // The runtime reports why in the log; take the reason from its line.
-    const auto& lines = engine::Log::lines();
-    const std::uint64_t first_kept = engine::Log::total_written() - lines.size();
+    const auto& lines = runtime_->services().log().lines();
+    const std::uint64_t first_kept = runtime_->services().log().total_written() - lines.size();
     const std::string prefix = "CORE: cannot load scene " + std::to_string(index) + ": ";
     error = "scene " + std::to_string(index) + " cannot be built";
     for (std::size_t i = before > first_kept ? static_cast<std::size_t>(before - first_kept) : 0; i < lines.size(); ++i)

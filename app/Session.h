@@ -43,7 +43,7 @@ public:
 
     // Runtime::load_now with the reason for a failure.
     bool load_now(int index, std::string& error);
-    // Log line number (see Log::total_written) at which the session began.
+    // Log line number (of the runtime's log) at which the session began.
     std::uint64_t log_start() const { return log_start_; }
 
 private:

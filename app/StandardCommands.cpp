@@ -172,8 +172,8 @@ ScenarioCommand probe_command(const std::string& name, const std::string& usage)
 Result expect_log(ScenarioContext& c) {
     std::string wanted, error;
     if (!string_arg(c.arg(0), wanted, error)) return Result::failure(error);
-    const auto& lines = engine::Log::lines();
-    const std::uint64_t total = engine::Log::total_written();
+    const auto& lines = c.runtime().services().log().lines();
+    const std::uint64_t total = c.runtime().services().log().total_written();
     const std::uint64_t first_kept = total - lines.size();
     const std::uint64_t mark = c.runner().log_mark();
     for (std::uint64_t n = mark > first_kept ? mark : first_kept; n < total; ++n) {

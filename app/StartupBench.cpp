@@ -29,7 +29,7 @@ bool is_menu(const engine::Runtime& runtime) {
 // A started, usable button of the scene that a click on its centre reaches.
 std::string clickable_button(const engine::Scene& scene) {
     std::string found;
-    const engine::Vec2 screen = engine::screen_size();
+    const engine::Vec2 screen = engine::screen_size(scene.runtime());
     scene.visit_objects([&](engine::Object* o) {
         const auto* button = o->get<engine::Button>();
         engine::UiRect rect;

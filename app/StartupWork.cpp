@@ -106,7 +106,7 @@ void AudioOpening::install(bool wait) {
     worker_.join();
     installed_ = true;
     if (shared_->backend)
-        engine::Audio::set_backend(std::move(shared_->backend));
+        engine::Audio::of(*runtime_).set_backend(std::move(shared_->backend));
     else
         engine::Log::warning("AUDIO: " + shared_->error);
 }

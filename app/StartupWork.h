@@ -40,7 +40,7 @@ private:
 void build_menu_lookalike(engine::Scene& scene);
 
 // Opens the sound device on a helper thread, started once the window's
-// video subsystem is up, and installs it (engine::Audio::set_backend) on the
+// video subsystem is up, and installs it (engine::Audio::set_backend of that runtime) on the
 // main thread: at the first frame after it is open, and at the latest when
 // the first scene ends, before the next one can play anything. Meant for a
 // first scene that plays no sound (the boot splash).

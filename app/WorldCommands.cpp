@@ -109,30 +109,36 @@ Result expect_speed(ScenarioContext& c) {
 
 // The scenario's own finger; it goes down at the middle of the screen.
 constexpr int kFinger = 0;
-bool g_finger_down = false;
-engine::Vec2 g_finger{0.0f};
+// Where the scenario's finger is, kept with the runtime it touches.
+struct ScenarioFinger {
+    bool down = false;
+    engine::Vec2 at{0.0f};
+};
+ScenarioFinger& finger_of(ScenarioContext& c) { return c.runtime().services().get<ScenarioFinger>(); }
 
 Result touch_move(ScenarioContext& c) {
     double d[2];
     std::string error;
     if (!numbers(c, 0, 2, d, error)) return Result::failure(error);
-    auto& input = engine::Input::instance();
-    if (!g_finger_down || !input.find_touch(kFinger)) {
-        g_finger = engine::screen_size() * 0.5f;
-        input.feed_touch(kFinger, engine::TouchPhase::began, g_finger);
-        g_finger_down = true;
+    auto& input = engine::Input::of(c.runtime());
+    ScenarioFinger& finger = finger_of(c);
+    if (!finger.down || !input.find_touch(kFinger)) {
+        finger.at = engine::screen_size(c.runtime()) * 0.5f;
+        input.feed_touch(kFinger, engine::TouchPhase::began, finger.at);
+        finger.down = true;
         // The finger must be down for a frame before it can move.
         if (Result r = c.run_frames(1); !r.ok) return r;
     }
-    g_finger += engine::Vec2(static_cast<float>(d[0]), static_cast<float>(d[1]));
-    input.feed_touch(kFinger, engine::TouchPhase::moved, g_finger);
+    finger.at += engine::Vec2(static_cast<float>(d[0]), static_cast<float>(d[1]));
+    input.feed_touch(kFinger, engine::TouchPhase::moved, finger.at);
     return Result::success();
 }
 
-Result touch_end(ScenarioContext&) {
-    if (!g_finger_down) return Result::failure("no finger is down");
-    engine::Input::instance().feed_touch(kFinger, engine::TouchPhase::ended, g_finger);
-    g_finger_down = false;
+Result touch_end(ScenarioContext& c) {
+    ScenarioFinger& finger = finger_of(c);
+    if (!finger.down) return Result::failure("no finger is down");
+    engine::Input::of(c.runtime()).feed_touch(kFinger, engine::TouchPhase::ended, finger.at);
+    finger.down = false;
     return Result::success();
 }
 
@@ -140,7 +146,7 @@ Result key(ScenarioContext& c) {
     const std::string& state = c.arg(1).text;
     if (state != "down" && state != "up") return Result::failure("usage: key NAME down|up");
     if (c.arg(0).text.empty()) return Result::failure("the key name is empty");
-    engine::Input::instance().feed_key(c.arg(0).text, state == "down");
+    engine::Input::of(c.runtime()).feed_key(c.arg(0).text, state == "down");
     return Result::success();
 }
 

@@ -22,10 +22,10 @@ namespace {
 std::chrono::steady_clock::time_point g_main_start;
 std::optional<double> g_before_main;
 
-void open_audio_now() {
+void open_audio_now(engine::Runtime& runtime) {
     std::string error;
     if (auto out = engine::open_sdl_audio(error))
-        engine::Audio::set_backend(std::move(out));
+        engine::Audio::of(runtime).set_backend(std::move(out));
     else
         engine::Log::warning("AUDIO: " + error);
 }
@@ -63,7 +63,7 @@ int run_windowed(app::Session& session, const app::Options& options) {
     // The game's own start: the silent boot splash shows first, and the
     // start-up work that is not needed for it is done while it shows.
     const bool splash_first = interactive && first && first->build_index() == game::scenes::boot;
-    if (interactive && !splash_first) open_audio_now();
+    if (interactive && !splash_first) open_audio_now(session.runtime());
     // Once the splash is on the screen, helper threads make the pictures and
     // open the sound device; once the pictures are made, the menu's look is
     // drawn ahead, so that its first frame draws without compiling.
@@ -80,11 +80,11 @@ int run_windowed(app::Session& session, const app::Options& options) {
         }
         return next ? next(runtime) : true;
     };
-    if (interactive) engine::Platform::set_headless(false);
+    if (interactive) engine::Platform::of(session.runtime()).set_headless(false);
     int code = engine::run_window(session.runtime(), window);
-    engine::Platform::set_headless(true);
+    engine::Platform::of(session.runtime()).set_headless(true);
     // No window: the game plays on headless, with sound as before.
-    if (interactive && code == engine::kNoWindow && !audio.installed()) open_audio_now();
+    if (interactive && code == engine::kNoWindow && !audio.installed()) open_audio_now(session.runtime());
     if (startup && code != engine::kNoWindow) {
         std::cout << startup->report() << std::flush;
         if (!startup->finished()) code = 1;

@@ -3,36 +3,34 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
-namespace {
-// Sound is on until a scene sets the saved volume.
-float g_master = 1.0f;
-std::unique_ptr<AudioBackend>& slot() {
-    static std::unique_ptr<AudioBackend> backend;
-    return backend;
+Audio& Audio::of(Runtime& runtime) {
+    Audio& audio = runtime.services().get<Audio>();
+    audio.runtime_ = &runtime;
+    return audio;
 }
-}  // namespace
-
-float Audio::master_volume() { return g_master; }
 
 void Audio::set_master_volume(float volume) {
-    g_master = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
-    backend().set_master_volume(g_master);
+    master_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    backend().set_master_volume(master_);
 }
 
 AudioBackend& Audio::backend() {
-    auto& b = slot();
-    if (!b) {
-        b = std::make_unique<SilentBackend>();
-        b->set_master_volume(g_master);
+    if (!backend_) {
+        Runtime* runtime = runtime_;
+        backend_ = std::make_unique<SilentBackend>(
+            [runtime] { return runtime ? runtime->clock().real_time : 0.0; });
+        backend_->set_master_volume(master_);
     }
-    return *b;
+    return *backend_;
 }
 
 void Audio::set_backend(std::unique_ptr<AudioBackend> backend) {
-    slot() = std::move(backend);
-    Audio::backend().set_master_volume(g_master);
+    backend_ = std::move(backend);
+    this->backend().set_master_volume(master_);
 }
 
 }  // namespace engine

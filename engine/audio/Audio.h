@@ -1,5 +1,5 @@
 #pragma once
-// Process-wide audio state: the master volume (a fraction 0..1 that lasts
+// A runtime's audio state: the master volume (a fraction 0..1 that lasts
 // for the whole run, across scene loads) and the backend that plays.
 #include <memory>
 
@@ -7,17 +7,27 @@
 
 namespace engine {
 
+class Runtime;
+
 class Audio {
 public:
-    static float master_volume();
-    // Clamped to [0, 1]; a value that is not a number counts as 0.
-    static void set_master_volume(float volume);
+    static Audio& of(Runtime& runtime);
 
-    // The silent backend until another is installed.
-    static AudioBackend& backend();
+    float master_volume() const { return master_; }
+    // Clamped to [0, 1]; a value that is not a number counts as 0.
+    void set_master_volume(float volume);
+
+    // A silent backend on the runtime's clock until another is installed.
+    AudioBackend& backend();
     // Meant for start-up, before any source plays: voices of the previous
     // backend are forgotten. nullptr puts a silent backend back.
-    static void set_backend(std::unique_ptr<AudioBackend> backend);
+    void set_backend(std::unique_ptr<AudioBackend> backend);
+
+private:
+    Runtime* runtime_ = nullptr;
+    // Sound is on until a scene sets the saved volume.
+    float master_ = 1.0f;
+    std::unique_ptr<AudioBackend> backend_;
 };
 
 }  // namespace engine

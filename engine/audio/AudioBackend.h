@@ -25,8 +25,8 @@ public:
 };
 
 // Plays nothing but keeps the state a real output would have. Time is the
-// running runtime's real time (so fixed-step headless runs are repeatable),
-// or the given clock.
+// given clock: a runtime's gives its real time, so fixed-step headless runs
+// are repeatable; without one, time stands at 0.
 class SilentBackend : public AudioBackend {
 public:
     using ClockFn = std::function<double()>;

@@ -27,25 +27,25 @@ void AudioSource::play() {
         return;
     }
     applied_volume_ = clamp_volume(volume);
-    voice_ = Audio::backend().play(data, loop, applied_volume_);
+    voice_ = Audio::of(runtime()).backend().play(data, loop, applied_volume_);
     playing.value = voice_ != 0;
 }
 
 void AudioSource::stop() {
-    if (voice_ != 0) Audio::backend().stop(voice_);
+    if (voice_ != 0) Audio::of(runtime()).backend().stop(voice_);
     voice_ = 0;
     playing.value = false;
 }
 
 bool AudioSource::is_playing() {
-    playing.value = voice_ != 0 && Audio::backend().is_playing(voice_);
+    playing.value = voice_ != 0 && Audio::of(runtime()).backend().is_playing(voice_);
     return playing.value;
 }
 
 void AudioSource::set_volume(float v) {
     volume = clamp_volume(v);
     applied_volume_ = volume;
-    if (voice_ != 0) Audio::backend().set_volume(voice_, volume);
+    if (voice_ != 0) Audio::of(runtime()).backend().set_volume(voice_, volume);
 }
 
 void AudioSource::on_start() {

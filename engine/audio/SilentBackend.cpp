@@ -2,16 +2,12 @@
 
 #include <iterator>
 
-#include "engine/core/Runtime.h"
-
 namespace engine {
 
 SilentBackend::SilentBackend(ClockFn clock) : clock_(std::move(clock)) {}
 
 double SilentBackend::now() const {
-    if (clock_) return clock_();
-    const Runtime* runtime = Runtime::current();
-    return runtime ? runtime->clock().real_time : 0.0;
+    return clock_ ? clock_() : 0.0;
 }
 
 VoiceId SilentBackend::play(const ClipPtr& clip, bool loop, float volume) {

@@ -7,7 +7,7 @@
 namespace engine {
 
 void BackKey::on_frame() {
-    if (Input::instance().key_pressed(key)) press();
+    if (Input::of(runtime()).key_pressed(key)) press();
 }
 
 bool BackKey::press() {

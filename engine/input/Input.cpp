@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -84,10 +85,7 @@ void ButtonStates::clear() {
     released_.clear();
 }
 
-Input& Input::instance() {
-    static Input input;
-    return input;
-}
+Input& Input::of(Runtime& runtime) { return runtime.services().get<Input>(); }
 
 void Input::feed_touch(int id, TouchPhase phase, Vec2 position) {
     if (id == kMouseTouchId) {

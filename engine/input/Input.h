@@ -23,6 +23,8 @@
 
 namespace engine {
 
+class Runtime;
+
 enum class TouchPhase { began, moved, stationary, ended, cancelled };
 const char* touch_phase_name(TouchPhase phase);
 
@@ -59,8 +61,8 @@ class Input {
 public:
     static constexpr int kMouseTouchId = -1;
 
-    // The process-wide input, read by components; tests reset it.
-    static Input& instance();
+    // The input of a runtime, read by its components.
+    static Input& of(Runtime& runtime);
 
     // Events. Names are lowercased; positions are screen pixels. Bad values
     // (non-finite numbers, empty names, a touch id of kMouseTouchId) are

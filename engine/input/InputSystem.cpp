@@ -33,7 +33,7 @@ void drag_slider(Object& object, Vec2 point) {
 }  // namespace
 
 void InputSystem::before_frame(Runtime& runtime) {
-    input_.begin_frame();
+    Input::of(runtime).begin_frame();
     if (runtime.scene()) dispatch(*runtime.scene());
 }
 
@@ -45,7 +45,7 @@ Object* InputSystem::captured(int pointer_id) const {
 
 void InputSystem::dispatch(Scene& scene) {
     // Copies: a handler may feed input or change the scene's UI.
-    const std::vector<Touch> touches = input_.touches();
+    const std::vector<Touch> touches = Input::of(scene.runtime()).touches();
     for (const Touch& t : touches) {
         const PointerEvent event = event_of(t);
         if (t.phase == TouchPhase::began) {

@@ -15,8 +15,6 @@ namespace engine {
 
 class InputSystem : public System {
 public:
-    explicit InputSystem(Input& input = Input::instance()) : input_(input) {}
-
     void before_frame(Runtime& runtime) override;
     void scene_changed(Runtime&) override { captures_.clear(); }
     void scene_ending(Runtime&) override { captures_.clear(); }
@@ -27,7 +25,6 @@ public:
     Object* captured(int pointer_id) const;
 
 private:
-    Input& input_;
     std::vector<std::pair<int, ObjectRef>> captures_;
 };
 

@@ -17,22 +17,8 @@ extern char** environ;
 namespace engine {
 
 namespace {
-bool g_headless = true;
-PlatformSettings& current_settings() {
-    static PlatformSettings settings;
-    return settings;
-}
-std::vector<int>& openers() {
-    static std::vector<int> pids;
-    return pids;
-}
-std::function<void()>& vibrate_hook() {
-    static std::function<void()> hook;
-    return hook;
-}
-
-void collect_openers(bool block) {
-    auto& pids = openers();
+// Finished openers are reaped, so none is left a zombie.
+void reap(std::vector<int>& pids, bool block) {
     for (std::size_t i = 0; i < pids.size();) {
         int status = 0;
         pid_t done;
@@ -107,15 +93,17 @@ bool spawn_program(const std::vector<std::string>& argv, int& pid, std::string& 
     return true;
 }
 
-bool Platform::headless() { return g_headless; }
-void Platform::set_headless(bool headless) { g_headless = headless; }
+Platform& Platform::of(Runtime& runtime) {
+    Platform& platform = runtime.services().get<Platform>();
+    platform.runtime_ = &runtime;
+    return platform;
+}
 
-const PlatformSettings& Platform::settings() { return current_settings(); }
-void Platform::set_settings(const PlatformSettings& settings) { current_settings() = settings; }
+void Platform::collect_openers(bool block) { reap(openers_, block); }
 
 bool Platform::load_settings(const std::string& path) {
     std::string error;
-    if (load_platform_settings(path, current_settings(), error)) return true;
+    if (load_platform_settings(path, settings_, error)) return true;
     Log::error("PLATFORM: settings: " + error);
     return false;
 }
@@ -127,46 +115,39 @@ LinkResult Platform::open_link(const std::string& url) {
         Log::warning("PLATFORM: link refused (" + check.reason + "): '" + printable_for_log(url) + "'");
         return LinkResult::rejected;
     }
-    if (g_headless) {
+    if (headless_) {
         Log::info("PLATFORM: open link " + url);
         return LinkResult::logged;
     }
     int pid = 0;
     std::string error;
-    if (!spawn_program({current_settings().opener, url}, pid, error)) {
+    if (!spawn_program({settings_.opener, url}, pid, error)) {
         Log::error("PLATFORM: cannot open link " + url + ": " + error);
         return LinkResult::failed;
     }
-    openers().push_back(pid);
+    openers_.push_back(pid);
     Log::info("PLATFORM: opened link " + url);
     return LinkResult::opened;
 }
 
 std::size_t Platform::running_openers() {
     collect_openers(false);
-    return openers().size();
+    return openers_.size();
 }
 
 void Platform::wait_for_openers() { collect_openers(true); }
 
 void Platform::request_quit() {
-    Runtime* runtime = Runtime::current();
-    if (!runtime) {
-        Log::warning("PLATFORM: quit requested with no runtime running");
-        return;
-    }
     Log::info("PLATFORM: quit");
-    runtime->request_quit();
+    if (runtime_) runtime_->request_quit();
 }
 
 void Platform::vibrate() {
-    if (g_headless || !vibrate_hook()) {
+    if (headless_ || !vibrate_hook_) {
         Log::info("PLATFORM: vibrate");
         return;
     }
-    vibrate_hook()();
+    vibrate_hook_();
 }
-
-void Platform::set_vibrate_hook(std::function<void()> hook) { vibrate_hook() = std::move(hook); }
 
 }  // namespace engine

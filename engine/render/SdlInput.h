@@ -19,7 +19,7 @@ namespace engine {
 
 class SdlInput {
 public:
-    explicit SdlInput(Input& input = Input::instance());
+    explicit SdlInput(Input& input);
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;

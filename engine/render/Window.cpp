@@ -245,7 +245,7 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
         return kNoWindow;
     }
     renderer.set_world_scale(options.world_scale);
-    SdlInput input;
+    SdlInput input(Input::of(runtime));
     input.open_sensors();
     runtime.add_system(&renderer);
     g_runtime = &runtime;
@@ -287,7 +287,7 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
 
         sizes = window_sizes(sdl.window);
         renderer.set_size(static_cast<int>(sizes.pixels.x), static_cast<int>(sizes.pixels.y));
-        if (screen_size() != sizes.pixels) set_screen_size(sizes.pixels);
+        if (screen_size(runtime) != sizes.pixels) set_screen_size(runtime, sizes.pixels);
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const double real = static_cast<double>(now - last) / ticks;

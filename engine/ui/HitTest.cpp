@@ -67,6 +67,6 @@ UiHit hit_test(const Scene& scene, Vec2 point, Vec2 screen) {
     return hit;
 }
 
-UiHit hit_test(const Scene& scene, Vec2 point) { return hit_test(scene, point, screen_size()); }
+UiHit hit_test(const Scene& scene, Vec2 point) { return hit_test(scene, point, screen_size(scene.runtime())); }
 
 }  // namespace engine

@@ -5,12 +5,16 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
 namespace {
 
-Vec2 g_screen_size{1280.0f, 720.0f};
+// The screen of one runtime, as the backend last set it.
+struct ScreenSize {
+    Vec2 pixels{1280.0f, 720.0f};
+};
 
 bool positive_finite(float v) { return std::isfinite(v) && v > 0.0f; }
 
@@ -41,14 +45,17 @@ bool FieldTraits<Vec2>::set(Vec2& v, const Value& in, std::string& error) {
     return true;
 }
 
-Vec2 screen_size() { return g_screen_size; }
+Vec2 screen_size(const Runtime& runtime) {
+    const ScreenSize* screen = runtime.services().find<ScreenSize>();
+    return screen ? screen->pixels : ScreenSize().pixels;
+}
 
-bool set_screen_size(Vec2 size) {
+bool set_screen_size(Runtime& runtime, Vec2 size) {
     if (!positive_finite(size.x) || !positive_finite(size.y)) {
         Log::warning("UI: screen size " + std::to_string(size.x) + "x" + std::to_string(size.y) + " refused");
         return false;
     }
-    g_screen_size = size;
+    runtime.services().get<ScreenSize>().pixels = size;
     return true;
 }
 
@@ -99,7 +106,10 @@ bool ui_rect(const Object& object, Vec2 screen, UiRect& out) {
     return true;
 }
 
-bool ui_rect(const Object& object, UiRect& out) { return ui_rect(object, screen_size(), out); }
+bool ui_rect(const Object& object, UiRect& out) {
+    const Scene* scene = object.scene();
+    return ui_rect(object, scene ? screen_size(scene->runtime()) : ScreenSize().pixels, out);
+}
 
 float ui_scale(const Object& object, Vec2 screen) {
     const Canvas* canvas = canvas_of(object);

@@ -41,11 +41,11 @@ struct UiRect {
     }
 };
 
-// The size of the screen in pixels, set by the backend when the window
-// changes; 1280x720 until then. Sizes that are not positive and finite are
-// refused (false, with a warning) and the previous size stays.
-Vec2 screen_size();
-bool set_screen_size(Vec2 size);
+// The size of a runtime's screen in pixels, set by the backend when the
+// window changes; 1280x720 until then. Sizes that are not positive and
+// finite are refused (false, with a warning) and the previous size stays.
+Vec2 screen_size(const Runtime& runtime);
+bool set_screen_size(Runtime& runtime, Vec2 size);
 
 class Canvas : public Component {
 public:

@@ -1,11 +1,10 @@
 #include "engine/vehicle/ControlSettings.h"
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
-ControlSettings& ControlSettings::instance() {
-    static ControlSettings settings;
-    return settings;
-}
+ControlSettings& ControlSettings::of(Runtime& runtime) { return runtime.services().get<ControlSettings>(); }
 
 std::int32_t ControlSettings::effective_mode() const {
     return mode == kDirectionButtons || mode == kTilt ? mode : kSteeringWheel;

@@ -1,9 +1,11 @@
 #pragma once
 // The driving controls' settings: which on-screen controls the player
-// drives with. One object for the whole run; scene loads leave it alone.
+// drives with. One for each runtime; scene loads leave it alone.
 #include <cstdint>
 
 namespace engine {
+
+class Runtime;
 
 class ControlSettings {
 public:
@@ -11,7 +13,7 @@ public:
     static constexpr std::int32_t kTilt = 1;
     static constexpr std::int32_t kSteeringWheel = 2;
 
-    static ControlSettings& instance();
+    static ControlSettings& of(Runtime& runtime);
 
     // The mobile control mode: 0 direction buttons, 1 tilt, 2 steering wheel.
     // The controls read any other value as the steering wheel.
@@ -19,8 +21,6 @@ public:
 
     // The mode the controls use: `mode`, or the steering wheel when it is not one of the three.
     std::int32_t effective_mode() const;
-    // Back to the start-up settings (tests).
-    void reset() { *this = ControlSettings(); }
 };
 
 }  // namespace engine

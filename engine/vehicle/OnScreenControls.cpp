@@ -27,11 +27,11 @@ float dead_zone(float v, float zone) { return std::fabs(v) <= zone ? 0.0f : v; }
 
 void VehicleControls::on_frame() {
     show_mode();
-    route_keys_and_gamepad(ControlSettings::instance().effective_mode());
+    route_keys_and_gamepad(ControlSettings::of(runtime()).effective_mode());
 }
 
 void VehicleControls::show_mode() {
-    const std::int32_t mode = ControlSettings::instance().effective_mode();
+    const std::int32_t mode = ControlSettings::of(runtime()).effective_mode();
     Object* current = (mode == ControlSettings::kDirectionButtons ? buttons_group
                        : mode == ControlSettings::kTilt           ? tilt_group
                                                                   : wheel_group)
@@ -44,7 +44,7 @@ void VehicleControls::show_mode() {
 }
 
 void VehicleControls::route_keys_and_gamepad(std::int32_t mode) {
-    const Input& in = Input::instance();
+    const Input& in = Input::of(runtime());
     auto key = [&](const char* a, const char* b) { return in.key_held(a) || in.key_held(b); };
     const float throttle = key("up", "w") ? 1.0f : in.gamepad_axis("trigger_right");
     const float braking = key("down", "s") ? 1.0f : in.gamepad_axis("trigger_left");
@@ -63,7 +63,7 @@ void VehicleControls::route_keys_and_gamepad(std::int32_t mode) {
 }
 
 float VehicleControls::tilt_steer() const {
-    const Input& in = Input::instance();
+    const Input& in = Input::of(runtime());
     if (!in.has_tilt()) return 0.0f;
     const float full = std::isfinite(tilt_full) && tilt_full > 0.0f ? tilt_full : 0.5f;
     const float x = in.tilt().x;
@@ -75,7 +75,7 @@ DriverInput VehicleControls::driver_input() const {
     if (!active_and_enabled()) return {};
     if (hold_) return *hold_;
     DriverInput d;
-    switch (ControlSettings::instance().effective_mode()) {
+    switch (ControlSettings::of(runtime()).effective_mode()) {
         case ControlSettings::kDirectionButtons: d.steer = amount_of(steer_right) - amount_of(steer_left); break;
         case ControlSettings::kTilt: d.steer = direct_steer_ != 0.0f ? direct_steer_ : tilt_steer(); break;
         default: {

@@ -68,7 +68,7 @@ void OnScreenSteeringWheel::turn_towards(float target, float speed, float dt) {
 
 void OnScreenSteeringWheel::on_frame() {
     if (held_) {
-        const Touch* touch = Input::instance().find_touch(pointer_);
+        const Touch* touch = Input::of(runtime()).find_touch(pointer_);
         if (!touch || touch->phase == TouchPhase::ended || touch->phase == TouchPhase::cancelled)
             held_ = false;
         else

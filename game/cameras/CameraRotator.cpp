@@ -76,7 +76,7 @@ void CameraRotator::orbit(const engine::Object& bus) {
 }
 
 void CameraRotator::swipe() {
-    const engine::Input& input = engine::Input::instance();
+    const engine::Input& input = engine::Input::of(runtime());
     if (input.touch_count() != 1) return;
     const engine::Touch& finger = input.touch(0);
     if (finger.phase != engine::TouchPhase::moved) return;

@@ -38,7 +38,7 @@ void mainmenu::on_start() {
     GameControlCheck();
     show_coins();
     const float volume = runtime().store().get_float(keys::volume, kVolumeWhenMissing);
-    engine::Audio::set_master_volume(volume);
+    engine::Audio::of(runtime()).set_master_volume(volume);
     // The slider is set before the listener is attached, so starting the menu saves nothing.
     if (engine::Slider* s = faults_.component(*this, slider, "slider")) {
         s->set_value(volume);
@@ -107,7 +107,7 @@ void mainmenu::OnClickNoQuitBtn() {
     move_camera(true);
 }
 
-void mainmenu::OnClickYesQuitBtn() { engine::Platform::request_quit(); }
+void mainmenu::OnClickYesQuitBtn() { engine::Platform::of(runtime()).request_quit(); }
 
 void mainmenu::OnClickBackPanelsBtn() {
     // The first shown panel of this order decides; the quit confirmation is not one of them.
@@ -171,18 +171,18 @@ void mainmenu::show_indicators(bool steering, bool acc, bool tilt) {
 
 void mainmenu::OnClickStearingWheel() {
     runtime().store().set_string(keys::games_control, controls::steering_wheel);
-    engine::ControlSettings::instance().mode = engine::ControlSettings::kSteeringWheel;
+    engine::ControlSettings::of(runtime()).mode = engine::ControlSettings::kSteeringWheel;
     show_indicators(true, false, false);
 }
 
 void mainmenu::OnClickDirectionButtons() {
-    engine::ControlSettings::instance().mode = engine::ControlSettings::kDirectionButtons;
+    engine::ControlSettings::of(runtime()).mode = engine::ControlSettings::kDirectionButtons;
     show_indicators(false, false, true);
     runtime().store().set_string(keys::games_control, controls::touch);
 }
 
 void mainmenu::OnClickAccelometer() {
-    engine::ControlSettings::instance().mode = engine::ControlSettings::kTilt;
+    engine::ControlSettings::of(runtime()).mode = engine::ControlSettings::kTilt;
     show_indicators(false, true, false);
     runtime().store().set_string(keys::games_control, controls::gyro);
 }
@@ -205,7 +205,7 @@ void mainmenu::GameControlCheck() {
 void mainmenu::ValueChangeCheck() {
     const engine::Slider* s = faults_.component(*this, slider, "slider");
     if (!s) return;
-    engine::Audio::set_master_volume(s->value);
+    engine::Audio::of(runtime()).set_master_volume(s->value);
     runtime().store().set_float(keys::volume, s->value);
 }
 
@@ -213,11 +213,11 @@ void mainmenu::UpdateVolume(float volume) { musicVolume = volume; }
 
 // Outbound links.
 
-void mainmenu::OnClickRateUs() { engine::Platform::open_link(engine::listing_url(engine::Platform::settings())); }
+void mainmenu::OnClickRateUs() { engine::Platform::of(runtime()).open_link(engine::listing_url(engine::Platform::of(runtime()).settings())); }
 
-void mainmenu::OnClickMore() { engine::Platform::open_link(engine::maker_page_url(engine::Platform::settings())); }
+void mainmenu::OnClickMore() { engine::Platform::of(runtime()).open_link(engine::maker_page_url(engine::Platform::of(runtime()).settings())); }
 
-void mainmenu::OnClickPrivacyBtn() { engine::Platform::open_link(engine::privacy_url(engine::Platform::settings())); }
+void mainmenu::OnClickPrivacyBtn() { engine::Platform::of(runtime()).open_link(engine::privacy_url(engine::Platform::of(runtime()).settings())); }
 
 // Mode and level launches.
 

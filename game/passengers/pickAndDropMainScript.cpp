@@ -77,7 +77,7 @@ std::int32_t pickAndDropMainScript::checked_level_index(std::int32_t saved_level
 
 void pickAndDropMainScript::apply_control_scheme() {
     controlSelected = runtime().store().get_string(keys::games_control, controls::steering_wheel);
-    auto& settings = engine::ControlSettings::instance();
+    auto& settings = engine::ControlSettings::of(runtime());
     if (controlSelected == controls::touch)
         settings.mode = engine::ControlSettings::kDirectionButtons;
     else if (controlSelected == controls::gyro)

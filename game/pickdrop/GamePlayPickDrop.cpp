@@ -67,7 +67,7 @@ void GamePlayPickDrop::on_created() {
     set_shown(pauseBtn, true);
     gameOver = false;
     // A fresh install has no saved volume; it starts at full volume, not silent.
-    engine::Audio::set_master_volume(runtime().store().get_float(keys::volume, 1.0f));
+    engine::Audio::of(runtime()).set_master_volume(runtime().store().get_float(keys::volume, 1.0f));
 }
 
 // A saved level or bus outside this scene's lists would index past them:
@@ -351,17 +351,17 @@ void GamePlayPickDrop::OnClickMusicOff() {
 }
 
 void GamePlayPickDrop::OnClickStearingWheel() {
-    engine::ControlSettings::instance().mode = engine::ControlSettings::kSteeringWheel;
+    engine::ControlSettings::of(runtime()).mode = engine::ControlSettings::kSteeringWheel;
     runtime().store().set_string(keys::games_control, controls::steering_wheel);
 }
 
 void GamePlayPickDrop::OnClickAccelometer() {
-    engine::ControlSettings::instance().mode = engine::ControlSettings::kTilt;
+    engine::ControlSettings::of(runtime()).mode = engine::ControlSettings::kTilt;
     runtime().store().set_string(keys::games_control, controls::gyro);
 }
 
 void GamePlayPickDrop::OnClickDirectionButtons() {
-    engine::ControlSettings::instance().mode = engine::ControlSettings::kDirectionButtons;
+    engine::ControlSettings::of(runtime()).mode = engine::ControlSettings::kDirectionButtons;
     runtime().store().set_string(keys::games_control, controls::touch);
 }
 
@@ -370,7 +370,7 @@ void GamePlayPickDrop::OnClickSettingsPanelBtn() { set_shown(settingsPanel, true
 void GamePlayPickDrop::OnClickControlPanelExit() { set_shown(settingsPanel, false); }
 
 void GamePlayPickDrop::OnClickMoreGames() {
-    engine::Platform::open_link(engine::developer_page_url(engine::Platform::settings()));
+    engine::Platform::of(runtime()).open_link(engine::developer_page_url(engine::Platform::of(runtime()).settings()));
 }
 
 void GamePlayPickDrop::describe(engine::Describer<GamePlayPickDrop>& d) {

@@ -324,11 +324,9 @@ TEST_F(AppTest, LoadIsAppliedAtTheEndOfTheNextFrame) {
 }
 
 TEST_F(AppTest, VolumeAndControlModeComeFromTheEngine) {
-    engine::Audio::set_master_volume(0.25f);
-    engine::ControlSettings::instance().mode = 1;
+    engine::Audio::of(runtime()).set_master_volume(0.25f);
+    engine::ControlSettings::of(runtime()).mode = 1;
     run("expect-master-volume 0.25\nexpect-control-mode 1\nexpect-control-mode 2");
-    engine::Audio::set_master_volume(1.0f);
-    engine::ControlSettings::instance().reset();
     EXPECT_EQ(result.passed, 2) << output;
     EXPECT_THAT(output, HasSubstr("expected 2 - found 1"));
 }

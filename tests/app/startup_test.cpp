@@ -146,8 +146,7 @@ protected:
                                 [](engine::Scene&, const engine::SceneEntry&, std::string&) { return true; });
         ASSERT_TRUE(runtime_.load_now(0));
     }
-    void TearDown() override { engine::Audio::set_backend(nullptr); }
-    bool marked() const { return dynamic_cast<MarkedBackend*>(&engine::Audio::backend()) != nullptr; }
+    bool marked() { return dynamic_cast<MarkedBackend*>(&engine::Audio::of(runtime_).backend()) != nullptr; }
 
     std::unique_ptr<engine::Store> store_ = engine::Store::in_memory();
     engine::Runtime runtime_{*store_};

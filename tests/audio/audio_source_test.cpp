@@ -20,15 +20,17 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         engine::register_audio_components(engine::Registry::of(*runtime));
-        auto silent = std::make_unique<engine::SilentBackend>();
-        backend = silent.get();
-        Audio::set_backend(std::move(silent));
-        Audio::set_master_volume(1.0f);
+        backend = install_silent();
+        audio().set_master_volume(1.0f);
     }
-    void TearDown() override {
-        CoreTest::TearDown();
-        Audio::set_backend(nullptr);
-        Audio::set_master_volume(0.0f);
+    Audio& audio() { return Audio::of(*runtime); }
+    // A silent backend on the runtime's clock, installed.
+    engine::SilentBackend* install_silent() {
+        engine::Runtime* r = runtime.get();
+        auto silent = std::make_unique<engine::SilentBackend>([r] { return r->clock().real_time; });
+        engine::SilentBackend* raw = silent.get();
+        audio().set_backend(std::move(silent));
+        return raw;
     }
     AudioSource* source_scene(const char* clip, bool loop) {
         start([&](engine::Scene& s) {
@@ -146,9 +148,9 @@ TEST_F(AudioTest, MasterVolumeIsAClampedFraction) {
     const Case cases[] = {{0.25f, 0.25f}, {0.0f, 0.0f}, {1.0f, 1.0f},    {-0.5f, 0.0f},
                           {1.5f, 1.0f},   {NAN, 0.0f},  {INFINITY, 0.0f}};
     for (const Case& c : cases) {
-        Audio::set_master_volume(0.5f);
-        Audio::set_master_volume(c.in);
-        EXPECT_EQ(Audio::master_volume(), c.out) << c.in;
+        audio().set_master_volume(0.5f);
+        audio().set_master_volume(c.in);
+        EXPECT_EQ(audio().master_volume(), c.out) << c.in;
         EXPECT_EQ(backend->master_volume(), c.out) << c.in;
     }
 }
@@ -156,14 +158,12 @@ TEST_F(AudioTest, MasterVolumeIsAClampedFraction) {
 TEST_F(AudioTest, MasterVolumeOutlivesSceneLoadsAndBackendChanges) {
     scenes({[](engine::Scene& s) { s.create_object("A"); }, [](engine::Scene& s) { s.create_object("B"); }});
     ASSERT_TRUE(runtime->load_now(0));
-    Audio::set_master_volume(0.3f);
+    audio().set_master_volume(0.3f);
     runtime->load_scene(1);
     frames(2, kFrame);
     ASSERT_EQ(runtime->scene()->name(), "S1");
-    EXPECT_FLOAT_EQ(Audio::master_volume(), 0.3f);
-    auto next = std::make_unique<engine::SilentBackend>();
-    engine::SilentBackend* fresh = next.get();
-    Audio::set_backend(std::move(next));
+    EXPECT_FLOAT_EQ(audio().master_volume(), 0.3f);
+    engine::SilentBackend* fresh = install_silent();
     EXPECT_FLOAT_EQ(fresh->master_volume(), 0.3f) << "a new backend gets the current master volume";
 }
 

@@ -57,8 +57,6 @@ using Builder = std::function<void(Scene&)>;
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Input::instance().reset();
-        engine::Log::clear();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
         engine::Registry& registry = engine::Registry::of(*runtime);
@@ -68,7 +66,6 @@ protected:
     }
     void TearDown() override {
         runtime.reset();
-        engine::Input::instance().reset();
     }
 
     void start(Builder builder) {
@@ -100,7 +97,7 @@ protected:
         return o;
     }
 
-    static engine::Input& input() { return engine::Input::instance(); }
+    engine::Input& input() { return engine::Input::of(*runtime); }
     static std::size_t log_count(const std::string& part) {
         std::size_t n = 0;
         for (const auto& line : engine::Log::lines())

@@ -68,8 +68,8 @@ protected:
     void expect_looks_at(const Vec3& point) const {
         EXPECT_VEC3_NEAR(cam->forward(), glm::normalize(point - cam->position()), 1e-4f);
     }
-    static void press(int id, Vec2 at) { input().feed_touch(id, TouchPhase::began, at); }
-    static void drag(int id, Vec2 to) { input().feed_touch(id, TouchPhase::moved, to); }
+    void press(int id, Vec2 at) { input().feed_touch(id, TouchPhase::began, at); }
+    void drag(int id, Vec2 to) { input().feed_touch(id, TouchPhase::moved, to); }
 
     Object* bus_obj = nullptr;
     Object* cam = nullptr;

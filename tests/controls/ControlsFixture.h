@@ -70,7 +70,7 @@ protected:
         return find(std::string("Canvas/Controls/") + path)->get<OnScreenButton>();
     }
     DriverInput drive() const { return controls->driver_input(); }
-    static void key(const char* name, bool down) { input().feed_key(name, down); }
+    void key(const char* name, bool down) { input().feed_key(name, down); }
 
     VehicleControls* controls = nullptr;
     OnScreenSteeringWheel* wheel = nullptr;

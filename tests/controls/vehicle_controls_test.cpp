@@ -40,7 +40,7 @@ class ModeGroups : public ControlsTest, public ::testing::WithParamInterface<Mod
 
 TEST_P(ModeGroups, OnlyTheCurrentModesControlsAreShown) {
     const ModeCase& c = GetParam();
-    ControlSettings::instance().mode = c.mode;
+    ControlSettings::of(*runtime).mode = c.mode;
     frames();
     EXPECT_EQ(find("Canvas/Controls/ButtonsGroup")->active(), c.buttons);
     EXPECT_EQ(find("Canvas/Controls/TiltGroup")->active(), c.tilt);
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, ModeGroups,
 TEST_F(ControlsTest, StartsWithTheWheelAndFollowsModeChanges) {
     EXPECT_FALSE(find("Canvas/Controls/ButtonsGroup")->active());
     EXPECT_TRUE(find("Canvas/Controls/WheelGroup")->active());
-    ControlSettings::instance().mode = 0;
+    ControlSettings::of(*runtime).mode = 0;
     frames();
     EXPECT_TRUE(find("Canvas/Controls/ButtonsGroup")->active());
     EXPECT_FALSE(find("Canvas/Controls/WheelGroup")->active());
@@ -87,7 +87,7 @@ TEST_F(ControlsTest, PedalsAndHandbrakeHeldByFingers) {
 }
 
 TEST_F(ControlsTest, DirectionButtonsSteerInButtonMode) {
-    ControlSettings::instance().mode = ControlSettings::kDirectionButtons;
+    ControlSettings::of(*runtime).mode = ControlSettings::kDirectionButtons;
     frames();
     press(1, kRight);
     frames();
@@ -99,11 +99,11 @@ TEST_F(ControlsTest, DirectionButtonsSteerInButtonMode) {
     frames();
     EXPECT_FLOAT_EQ(drive().steer, -1.0f);
     // Switching away hides the held button, which lets go.
-    ControlSettings::instance().mode = ControlSettings::kSteeringWheel;
+    ControlSettings::of(*runtime).mode = ControlSettings::kSteeringWheel;
     frames();
     EXPECT_FALSE(button("ButtonsGroup/Left")->pressed);
     EXPECT_EQ(drive().steer, 0.0f);
-    ControlSettings::instance().mode = ControlSettings::kDirectionButtons;
+    ControlSettings::of(*runtime).mode = ControlSettings::kDirectionButtons;
     frames();
     EXPECT_FALSE(button("ButtonsGroup/Left")->pressed);
     EXPECT_EQ(drive().steer, 0.0f);
@@ -115,13 +115,13 @@ TEST_F(ControlsTest, WheelSteersOnlyInWheelMode) {
     move(1, kWheel + Vec2(100, 0));
     frames();
     EXPECT_NEAR(drive().steer, 0.2f, 1e-5f);
-    ControlSettings::instance().mode = ControlSettings::kTilt;
+    ControlSettings::of(*runtime).mode = ControlSettings::kTilt;
     frames();
     EXPECT_EQ(drive().steer, 0.0f);
 }
 
 TEST_F(ControlsTest, TiltSteersInTiltMode) {
-    ControlSettings::instance().mode = ControlSettings::kTilt;
+    ControlSettings::of(*runtime).mode = ControlSettings::kTilt;
     frames();
     EXPECT_EQ(drive().steer, 0.0f);  // no sensor yet
     struct TiltCase {
@@ -169,7 +169,7 @@ class KeyControls : public ControlsTest, public ::testing::WithParamInterface<Ke
 
 TEST_P(KeyControls, KeysPressTheOnScreenControls) {
     const KeyCase& c = GetParam();
-    ControlSettings::instance().mode = c.mode;
+    ControlSettings::of(*runtime).mode = c.mode;
     frames();
     key(c.key, true);
     frames();
@@ -229,7 +229,7 @@ TEST_F(ControlsTest, GamepadFeedsTheSameControls) {
     EXPECT_TRUE(button("Pedals/Brake")->pressed);
     expect_input(drive(), 0.2f, 0, 0, false, "both triggers");
     input().feed_gamepad_axis("trigger_left", 0.0f);
-    ControlSettings::instance().mode = ControlSettings::kDirectionButtons;
+    ControlSettings::of(*runtime).mode = ControlSettings::kDirectionButtons;
     input().feed_gamepad_axis("left_x", -0.5f);
     input().feed_gamepad_button("b", true);
     frames(2);
@@ -290,11 +290,11 @@ TEST_F(ControlsTest, HoldOverridesTheControlsUntilReleased) {
 
 TEST_F(ControlsTest, ControlModeSurvivesASceneLoad) {
     start({controlstest::build_controls, controlstest::build_controls});
-    ControlSettings::instance().mode = ControlSettings::kTilt;
+    ControlSettings::of(*runtime).mode = ControlSettings::kTilt;
     frames();
     ASSERT_TRUE(runtime->load_now(1));
     EXPECT_EQ(runtime->scene()->name(), "S1");
-    EXPECT_EQ(ControlSettings::instance().mode, ControlSettings::kTilt);
+    EXPECT_EQ(ControlSettings::of(*runtime).mode, ControlSettings::kTilt);
     frames();
     EXPECT_TRUE(find("Canvas/Controls/TiltGroup")->active());
     EXPECT_FALSE(find("Canvas/Controls/WheelGroup")->active());
@@ -311,8 +311,6 @@ TEST(ControlSettingsMode, UnknownModesReadAsTheWheel) {
         settings.mode = m;
         EXPECT_EQ(settings.effective_mode(), ControlSettings::kSteeringWheel);
     }
-    settings.reset();
-    EXPECT_EQ(settings.mode, ControlSettings::kSteeringWheel);
 }
 
 }  // namespace

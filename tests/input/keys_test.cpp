@@ -40,12 +40,12 @@ const std::vector<KeyCase> kKeyCases = {
 
 class KeyFrames : public ::testing::TestWithParam<KeyCase> {
 protected:
-    void SetUp() override { Input::instance().reset(); }
-    void TearDown() override { Input::instance().reset(); }
+    // A fresh input for each case.
+    Input input;
 };
 
 TEST_P(KeyFrames, KeysAndGamepadButtonsFollowTheFrames) {
-    Input& in = Input::instance();
+    Input& in = input;
     int frame = 0;
     for (const auto& step : GetParam().steps) {
         for (const auto& [name, down] : step.feed) {
@@ -68,9 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Input, KeyFrames, ::testing::ValuesIn(kKeyCases),
 
 class DeviceInput : public ::testing::Test {
 protected:
-    void SetUp() override { Input::instance().reset(); }
-    void TearDown() override { Input::instance().reset(); }
-    Input& in = Input::instance();
+    Input in;
 };
 
 TEST_F(DeviceInput, GamepadAxesAreClampedToTheirRanges) {

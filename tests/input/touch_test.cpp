@@ -100,8 +100,8 @@ const std::vector<Case> kCases = {
 
 class TouchPhases : public ::testing::TestWithParam<Case> {
 protected:
-    void SetUp() override { Input::instance().reset(); }
-    void TearDown() override { Input::instance().reset(); }
+    // A fresh input for each case.
+    Input input;
 };
 
 void feed(Input& in, const Feed& f) {
@@ -126,7 +126,7 @@ std::string describe(const Seen& s) {
 }
 
 TEST_P(TouchPhases, FramesReportTheExpectedTouches) {
-    Input& in = Input::instance();
+    Input& in = input;
     const Case& c = GetParam();
     for (std::size_t frame = 0; frame < c.steps.size(); ++frame) {
         for (const Feed& f : c.steps[frame].feed) feed(in, f);
@@ -150,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Input, TouchPhases, ::testing::ValuesIn(kCases), [](con
 });
 
 TEST(TouchFocus, LosingFocusCancelsEveryTouchAtItsLastPosition) {
-    Input& in = Input::instance();
-    in.reset();
+    Input in;
     in.feed_touch(1, TouchPhase::began, {10, 20});
     in.feed_mouse_move({5, 5});
     in.begin_frame();

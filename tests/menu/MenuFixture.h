@@ -55,12 +55,10 @@ struct MenuObjects {
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::clear();
-        engine::ControlSettings::instance().reset();
-        // Not a value any start state gives, so a missed write shows.
-        engine::Audio::set_master_volume(0.37f);
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
+        // Not a value any start state gives, so a missed write shows.
+        engine::Audio::of(*runtime).set_master_volume(0.37f);
         engine::Registry& registry = engine::Registry::of(*runtime);
         engine::register_ui_components(registry);
         engine::register_path_components(registry);
@@ -71,8 +69,6 @@ protected:
     }
     void TearDown() override {
         runtime.reset();
-        engine::ControlSettings::instance().reset();
-        engine::Audio::set_master_volume(0.0f);
     }
 
     // Loads the menu and runs its first frame (created hooks, then start work).

@@ -20,7 +20,7 @@ TEST_F(MenuTest, EmptyStoreShowsNoCoinsSteeringWheelMusicOnAndFullVolume) {
     EXPECT_EQ(m.menu->totalScore, 0);
 
     EXPECT_EQ(m.menu->controlSelected, "SteeringWheel");
-    EXPECT_EQ(engine::ControlSettings::instance().mode, 2);
+    EXPECT_EQ(engine::ControlSettings::of(*runtime).mode, 2);
     EXPECT_EQ(store->get_string(keys::games_control), "SteeringWheel");
     EXPECT_TRUE(shown("SteeringImg"));
     EXPECT_FALSE(shown("AccImg"));
@@ -33,7 +33,7 @@ TEST_F(MenuTest, EmptyStoreShowsNoCoinsSteeringWheelMusicOnAndFullVolume) {
     EXPECT_EQ(store->get_int(keys::music, -1), 0);
 
     // A missing volume is full volume; starting the menu does not save it.
-    EXPECT_EQ(engine::Audio::master_volume(), 1.0f);
+    EXPECT_EQ(engine::Audio::of(*runtime).master_volume(), 1.0f);
     EXPECT_EQ(m.slider->value, 1.0f);
     EXPECT_FALSE(saved(keys::volume));
 }
@@ -120,9 +120,9 @@ TEST_F(MenuTest, SavedControlSchemeIsAppliedAtStart) {
         SCOPED_TRACE(row.saved ? "\"" + *row.saved + "\"" : "missing");
         store->clear_all();
         if (row.saved) store->set_string(keys::games_control, *row.saved);
-        engine::ControlSettings::instance().mode = 9;
+        engine::ControlSettings::of(*runtime).mode = 9;
         open_menu();
-        EXPECT_EQ(engine::ControlSettings::instance().mode, row.mode);
+        EXPECT_EQ(engine::ControlSettings::of(*runtime).mode, row.mode);
         for (const char* indicator : {"SteeringImg", "AccImg", "TiltImg"})
             EXPECT_EQ(shown(indicator), std::string(indicator) == row.indicator) << indicator;
         EXPECT_EQ(store->get_string(keys::games_control), row.saved_after);
@@ -145,7 +145,7 @@ TEST_F(MenuTest, SchemeButtonsSwitchModeIndicatorAndSavedString) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.saved);
         row.click(*m.menu);
-        EXPECT_EQ(engine::ControlSettings::instance().mode, row.mode);
+        EXPECT_EQ(engine::ControlSettings::of(*runtime).mode, row.mode);
         for (const char* indicator : {"SteeringImg", "AccImg", "TiltImg"})
             EXPECT_EQ(shown(indicator), std::string(indicator) == row.indicator) << indicator;
         EXPECT_EQ(store->get_string(keys::games_control), row.saved);
@@ -159,9 +159,9 @@ TEST_F(MenuTest, SavedVolumeIsUsedAsItStands) {
         SCOPED_TRACE(volume);
         store->clear_all();
         store->set_float(keys::volume, volume);
-        engine::Audio::set_master_volume(0.37f);
+        engine::Audio::of(*runtime).set_master_volume(0.37f);
         open_menu();
-        EXPECT_EQ(engine::Audio::master_volume(), volume);
+        EXPECT_EQ(engine::Audio::of(*runtime).master_volume(), volume);
         EXPECT_EQ(m.slider->value, volume);
         EXPECT_EQ(store->get_float(keys::volume, -1.0f), volume);
     }
@@ -172,7 +172,7 @@ TEST_F(MenuTest, MovingTheSliderAppliesAndSavesEveryValue) {
     open_menu();
     for (const float volume : {0.6f, 0.0f, 0.85f}) {
         m.slider->set_value(volume);
-        EXPECT_EQ(engine::Audio::master_volume(), volume);
+        EXPECT_EQ(engine::Audio::of(*runtime).master_volume(), volume);
         EXPECT_EQ(store->get_float(keys::volume, -1.0f), volume);
     }
     // The slider's own range bounds what is saved.
@@ -185,7 +185,7 @@ TEST_F(MenuTest, UpdateVolumeOnlyKeepsTheValue) {
     EXPECT_EQ(m.menu->musicVolume, 1.0f);
     m.menu->UpdateVolume(0.3f);
     EXPECT_EQ(m.menu->musicVolume, 0.3f);
-    EXPECT_EQ(engine::Audio::master_volume(), 1.0f);
+    EXPECT_EQ(engine::Audio::of(*runtime).master_volume(), 1.0f);
     EXPECT_FALSE(saved(keys::volume));
 }
 
@@ -327,19 +327,13 @@ class MenuLinks : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        saved_settings = engine::Platform::settings();
         engine::PlatformSettings s;
         s.store_host = "apps.test";
         s.app_id = "org.test.bus";
         s.developer_name = "Test Bus Works";
         s.privacy_url = "https://privacy.test/policy";
-        engine::Platform::set_settings(s);
+        engine::Platform::of(*runtime).set_settings(s);
     }
-    void TearDown() override {
-        engine::Platform::set_settings(saved_settings);
-        MenuTest::TearDown();
-    }
-    engine::PlatformSettings saved_settings;
 };
 
 TEST_F(MenuLinks, LinkButtonsOpenTheAddressesBuiltFromTheSettings) {

@@ -25,8 +25,6 @@ namespace {
 class MenuContent : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::clear();
-        engine::ControlSettings::instance().reset();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
         engine::Registry& registry = engine::Registry::of(*runtime);
@@ -42,7 +40,6 @@ protected:
     }
     void TearDown() override {
         runtime.reset();
-        engine::ControlSettings::instance().reset();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) runtime->run_frame(1.0 / 60.0);

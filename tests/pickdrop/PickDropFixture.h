@@ -63,8 +63,6 @@ using Extra = std::function<void(engine::Scene&, LevelScene&)>;
 class PickDropTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::clear();
-        engine::ControlSettings::instance().reset();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
         engine::Registry& registry = engine::Registry::of(*runtime);

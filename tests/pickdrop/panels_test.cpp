@@ -160,7 +160,7 @@ class ControlButtons : public PickDropTest, public ::testing::WithParamInterface
 TEST_P(ControlButtons, SetTheControlModeAndSaveTheScheme) {
     play(1);
     GetParam().press(controller());
-    EXPECT_EQ(engine::ControlSettings::instance().mode, GetParam().mode);
+    EXPECT_EQ(engine::ControlSettings::of(*runtime).mode, GetParam().mode);
     EXPECT_EQ(store->get_string(game::keys::games_control), GetParam().saved);
 }
 

@@ -102,11 +102,11 @@ struct SchemeCase {
 class SavedScheme : public PickDropTest, public ::testing::WithParamInterface<SchemeCase> {};
 
 TEST_P(SavedScheme, IsAppliedWhenTheSceneStarts) {
-    engine::ControlSettings::instance().mode = 7;
+    engine::ControlSettings::of(*runtime).mode = 7;
     if (GetParam().saved) store->set_string(game::keys::games_control, *GetParam().saved);
     play(1);
     EXPECT_EQ(controller().controlSelected, GetParam().saved.value_or("SteeringWheel"));
-    EXPECT_EQ(engine::ControlSettings::instance().mode, GetParam().mode);
+    EXPECT_EQ(engine::ControlSettings::of(*runtime).mode, GetParam().mode);
     EXPECT_EQ(store->get_string(game::keys::games_control), GetParam().saved_after);
 }
 
@@ -122,7 +122,7 @@ TEST_F(PickDropTest, TouchSchemeSurvivesARestart) {
     controller().OnClickRestartBtn();
     frames(2);
     EXPECT_EQ(store->get_string(game::keys::games_control), "Touch");
-    EXPECT_EQ(engine::ControlSettings::instance().mode, 0);
+    EXPECT_EQ(engine::ControlSettings::of(*runtime).mode, 0);
 }
 
 struct VolumeCase {
@@ -133,10 +133,10 @@ struct VolumeCase {
 class SavedVolume : public PickDropTest, public ::testing::WithParamInterface<VolumeCase> {};
 
 TEST_P(SavedVolume, SetsTheMasterVolumeAndAMissingOneIsFull) {
-    engine::Audio::set_master_volume(0.5f);
+    engine::Audio::of(*runtime).set_master_volume(0.5f);
     if (GetParam().saved) store->set_float(game::keys::volume, *GetParam().saved);
     play(1);
-    EXPECT_FLOAT_EQ(engine::Audio::master_volume(), GetParam().master);
+    EXPECT_FLOAT_EQ(engine::Audio::of(*runtime).master_volume(), GetParam().master);
     EXPECT_EQ(saved(game::keys::volume), GetParam().saved.has_value()) << "reading writes nothing";
 }
 

@@ -20,19 +20,16 @@ using engine::Platform;
 namespace {
 class PlatformTest : public coretest::CoreTest {
 protected:
+    Platform& platform() { return Platform::of(*runtime); }
     void SetUp() override {
         CoreTest::SetUp();
-        saved_ = Platform::settings();
         std::string pattern = (std::filesystem::temp_directory_path() / "busgame-platform-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         log_from_ = engine::Log::total_written();
     }
     void TearDown() override {
-        Platform::wait_for_openers();
-        Platform::set_headless(true);
-        Platform::set_settings(saved_);
-        Platform::set_vibrate_hook({});
+        platform().wait_for_openers();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
         CoreTest::TearDown();
@@ -46,10 +43,10 @@ protected:
                               << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << dir_ << "/argv'\n"
                               << "ls /proc/$$/fd > '" << dir_ << "/fds'\n";
         chmod(script.c_str(), 0755);
-        engine::PlatformSettings s = Platform::settings();
+        engine::PlatformSettings s = platform().settings();
         s.opener = script;
-        Platform::set_settings(s);
-        Platform::set_headless(false);
+        platform().set_settings(s);
+        platform().set_headless(false);
     }
     std::vector<std::string> lines_of(const std::string& name) const {
         std::ifstream in(dir_ + "/" + name);
@@ -67,27 +64,26 @@ protected:
     }
 
     std::string dir_;
-    engine::PlatformSettings saved_;
     std::uint64_t log_from_ = 0;
 };
 }  // namespace
 
 TEST_F(PlatformTest, HeadlessLinksAreLoggedNotOpened) {
     recording_opener();
-    Platform::set_headless(true);
-    EXPECT_EQ(Platform::open_link("https://store.example.org/store/apps/details?id=x"), LinkResult::logged);
+    platform().set_headless(true);
+    EXPECT_EQ(platform().open_link("https://store.example.org/store/apps/details?id=x"), LinkResult::logged);
     EXPECT_EQ(new_log(),
               (std::vector<std::string>{"PLATFORM: open link https://store.example.org/store/apps/details?id=x"}));
-    Platform::wait_for_openers();
+    platform().wait_for_openers();
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/argv")) << "nothing was started";
 }
 
 TEST_F(PlatformTest, RefusedLinksAreLoggedAndNeverHandedOn) {
     recording_opener();
     for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "", "https://example.org/a b\n"}) {
-        EXPECT_EQ(Platform::open_link(url), LinkResult::rejected) << url;
+        EXPECT_EQ(platform().open_link(url), LinkResult::rejected) << url;
     }
-    Platform::wait_for_openers();
+    platform().wait_for_openers();
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/argv"));
     const auto log = new_log();
     ASSERT_EQ(log.size(), 4u);
@@ -100,12 +96,12 @@ TEST_F(PlatformTest, TheOpenerGetsTheAddressAsOneUntouchedArgument) {
     // Everything a shell would act on, in an address that is allowed.
     const std::string url = "https://example.org/a;touch${IFS}pwned?x=$(touch%20pwned)&y='q'|";
     const std::string tame = "https://example.org/a;touch$IFS'pwned'?x=$(id)&y='q'";
-    ASSERT_EQ(Platform::open_link(tame), LinkResult::opened);
-    Platform::wait_for_openers();
+    ASSERT_EQ(platform().open_link(tame), LinkResult::opened);
+    platform().wait_for_openers();
     EXPECT_EQ(lines_of("argv"), (std::vector<std::string>{tame}));
     EXPECT_FALSE(std::filesystem::exists("pwned"));
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/pwned"));
-    EXPECT_EQ(Platform::open_link(url), LinkResult::rejected) << "braces and bars are not address characters";
+    EXPECT_EQ(platform().open_link(url), LinkResult::rejected) << "braces and bars are not address characters";
 }
 
 TEST_F(PlatformTest, TheOpenerInheritsNoOpenFiles) {
@@ -114,52 +110,48 @@ TEST_F(PlatformTest, TheOpenerInheritsNoOpenFiles) {
     const int fd = ::open((dir_ + "/secret").c_str(), O_CREAT | O_WRONLY, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::dup2(fd, 57), 57);
-    ASSERT_EQ(Platform::open_link("https://example.org/"), LinkResult::opened);
-    Platform::wait_for_openers();
+    ASSERT_EQ(platform().open_link("https://example.org/"), LinkResult::opened);
+    platform().wait_for_openers();
     ::close(57);
     ::close(fd);
     const auto fds = lines_of("fds");
     ASSERT_FALSE(fds.empty());
     EXPECT_EQ(std::find(fds.begin(), fds.end(), "57"), fds.end());
     EXPECT_EQ(std::find(fds.begin(), fds.end(), std::to_string(fd)), fds.end());
-    EXPECT_EQ(Platform::running_openers(), 0u) << "finished openers are collected";
+    EXPECT_EQ(platform().running_openers(), 0u) << "finished openers are collected";
 }
 
 TEST_F(PlatformTest, AnOpenerThatCannotStartIsReported) {
-    engine::PlatformSettings s = Platform::settings();
+    engine::PlatformSettings s = platform().settings();
     s.opener = dir_ + "/no-such-opener";
-    Platform::set_settings(s);
-    Platform::set_headless(false);
-    EXPECT_EQ(Platform::open_link("https://example.org/"), LinkResult::failed);
+    platform().set_settings(s);
+    platform().set_headless(false);
+    EXPECT_EQ(platform().open_link("https://example.org/"), LinkResult::failed);
     const auto log = new_log();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back().rfind("PLATFORM: cannot open link https://example.org/: cannot start '", 0), 0u) << log.back();
 }
 
-TEST_F(PlatformTest, QuitAsksTheRunningRuntime) {
-    ASSERT_EQ(engine::Runtime::current(), runtime.get());
+TEST_F(PlatformTest, QuitAsksItsOwnRuntime) {
+    auto other_store = engine::Store::in_memory();
+    engine::Runtime other(*other_store);
     EXPECT_FALSE(runtime->quit_requested());
-    Platform::request_quit();
+    platform().request_quit();
     EXPECT_TRUE(runtime->quit_requested());
-}
-
-TEST(PlatformQuit, WithoutARuntimeOnlyLogs) {
-    ASSERT_EQ(engine::Runtime::current(), nullptr);
-    Platform::request_quit();
-    EXPECT_EQ(engine::Log::lines().back().text, "PLATFORM: quit requested with no runtime running");
+    EXPECT_FALSE(other.quit_requested()) << "the runtime made later is not the one asked";
 }
 
 TEST_F(PlatformTest, VibrationIsLoggedHeadlessAndRumblesOtherwise) {
     int rumbles = 0;
-    Platform::set_vibrate_hook([&] { ++rumbles; });
-    Platform::vibrate();
+    platform().set_vibrate_hook([&] { ++rumbles; });
+    platform().vibrate();
     EXPECT_EQ(rumbles, 0);
     EXPECT_EQ(new_log(), (std::vector<std::string>{"PLATFORM: vibrate"}));
-    Platform::set_headless(false);
-    Platform::vibrate();
+    platform().set_headless(false);
+    platform().vibrate();
     EXPECT_EQ(rumbles, 1);
     EXPECT_EQ(new_log().size(), 1u) << "a real rumble is not logged";
-    Platform::set_vibrate_hook({});
-    Platform::vibrate();
+    platform().set_vibrate_hook({});
+    platform().vibrate();
     EXPECT_EQ(new_log().size(), 2u) << "no rumble to use: logged instead";
 }

@@ -6,6 +6,8 @@
 #include "engine/platform/Links.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformSettings.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/Store.h"
 
 using engine::PlatformSettings;
 
@@ -124,10 +126,13 @@ TEST(PlatformSettingsFile, TheShippedFileIsCompleteAndItsLinksPass) {
 }
 
 TEST(PlatformSettingsFile, AMissingFileIsReportedAndTheSettingsStay) {
-    const PlatformSettings before = engine::Platform::settings();
+    auto store = engine::Store::in_memory();
+    engine::Runtime runtime(*store);
+    engine::Platform& platform = engine::Platform::of(runtime);
+    const PlatformSettings before = platform.settings();
     const std::uint64_t from = engine::Log::total_written();
-    EXPECT_FALSE(engine::Platform::load_settings("/nonexistent/settings.json"));
-    EXPECT_EQ(engine::Platform::settings().app_id, before.app_id);
+    EXPECT_FALSE(platform.load_settings("/nonexistent/settings.json"));
+    EXPECT_EQ(platform.settings().app_id, before.app_id);
     ASSERT_GT(engine::Log::total_written(), from);
     EXPECT_EQ(engine::Log::lines().back().text, "PLATFORM: settings: [/nonexistent/settings.json] cannot be read");
     EXPECT_EQ(engine::Log::lines().back().level, engine::LogLevel::error);

@@ -36,7 +36,6 @@ public:
 class StateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::clear();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
         engine::Registry& registry = engine::Registry::of(*runtime);

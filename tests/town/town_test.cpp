@@ -59,7 +59,6 @@ TEST(TownFiles, CommittedSceneAndTemplatesMatchTheGenerator) {
 class TownScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::clear();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
         engine::Registry& registry = engine::Registry::of(*runtime);

@@ -58,7 +58,6 @@ inline Object* ui(Scene& s, const std::string& name, Object* parent, const Place
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_globals();
         store = engine::Store::in_memory();
         runtime = std::make_unique<engine::Runtime>(*store);
         engine::Registry& registry = engine::Registry::of(*runtime);
@@ -69,12 +68,6 @@ protected:
     }
     void TearDown() override {
         runtime.reset();
-        reset_globals();
-    }
-    static void reset_globals() {
-        engine::Input::instance().reset();
-        engine::ControlSettings::instance().reset();
-        engine::set_screen_size({1280.0f, 720.0f});
     }
 
     using Builder = std::function<void(Scene&)>;
@@ -95,10 +88,10 @@ protected:
     }
     Object* find(const std::string& path) const { return runtime->find_object(path); }
 
-    static engine::Input& input() { return engine::Input::instance(); }
-    static void press(int id, Vec2 at) { input().feed_touch(id, engine::TouchPhase::began, at); }
-    static void move(int id, Vec2 at) { input().feed_touch(id, engine::TouchPhase::moved, at); }
-    static void lift(int id, Vec2 at) { input().feed_touch(id, engine::TouchPhase::ended, at); }
+    engine::Input& input() { return engine::Input::of(*runtime); }
+    void press(int id, Vec2 at) { input().feed_touch(id, engine::TouchPhase::began, at); }
+    void move(int id, Vec2 at) { input().feed_touch(id, engine::TouchPhase::moved, at); }
+    void lift(int id, Vec2 at) { input().feed_touch(id, engine::TouchPhase::ended, at); }
     // A press and release at one point, one frame apart.
     void tap(Vec2 at) {
         press(1, at);

@@ -99,7 +99,7 @@ TEST_F(UiTest, ShowingAnObjectOrMakingAButtonUsableChangesWhatIsHit) {
     find("Canvas/Blocker")->get<engine::Button>()->interactable = true;
     EXPECT_EQ(engine::hit_test(s, {100, 320}).object, find("Canvas/Blocker"));
     // The default screen size is the one the backend set.
-    ASSERT_TRUE(engine::set_screen_size({720, 1280}));
+    ASSERT_TRUE(engine::set_screen_size(*runtime, {720, 1280}));
     EXPECT_EQ(engine::hit_test(s, {60, 650}).object, find("Canvas/Left"));
 }
 

@@ -59,7 +59,7 @@ TEST_P(Layouts, RectangleFollowsAnchorsAtTheScreenSize) {
         Object* parent = uitest::ui(s, "Parent", uitest::canvas(s), c.parent);
         if (c.child) uitest::ui(s, "Child", parent, c.own);
     });
-    ASSERT_TRUE(engine::set_screen_size(c.screen));
+    ASSERT_TRUE(engine::set_screen_size(*runtime, c.screen));
     UiRect r;
     ASSERT_TRUE(engine::ui_rect(*find(c.child ? "Canvas/Parent/Child" : "Canvas/Parent"), r));
     EXPECT_NEAR(r.min.x, c.expect.min.x, 1e-3f);
@@ -108,12 +108,14 @@ TEST(CanvasScale, FitsTheReferenceAreaOnTheScreen) {
 }
 
 TEST(ScreenSize, RefusesSizesThatAreNotPositiveAndFinite) {
-    ASSERT_TRUE(engine::set_screen_size({800, 600}));
-    EXPECT_FALSE(engine::set_screen_size({0, 600}));
-    EXPECT_FALSE(engine::set_screen_size({800, -1}));
-    EXPECT_FALSE(engine::set_screen_size({NAN, 600}));
-    EXPECT_EQ(engine::screen_size(), Vec2(800, 600));
-    engine::set_screen_size({1280, 720});
+    auto store = engine::Store::in_memory();
+    auto runtime = std::make_unique<engine::Runtime>(*store);
+    EXPECT_EQ(engine::screen_size(*runtime), Vec2(1280, 720)) << "until the backend sets it";
+    ASSERT_TRUE(engine::set_screen_size(*runtime, {800, 600}));
+    EXPECT_FALSE(engine::set_screen_size(*runtime, {0, 600}));
+    EXPECT_FALSE(engine::set_screen_size(*runtime, {800, -1}));
+    EXPECT_FALSE(engine::set_screen_size(*runtime, {NAN, 600}));
+    EXPECT_EQ(engine::screen_size(*runtime), Vec2(800, 600));
 }
 
 class LayoutFile : public UiTest {
