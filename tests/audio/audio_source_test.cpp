@@ -7,6 +7,7 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WorldComponents.h"
+#include "game/art/GameArt.h"
 #include "tests/core/CoreFixture.h"
 
 using engine::Audio;
@@ -20,6 +21,7 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         engine::register_world_components();
+        game::register_art();
         auto silent = std::make_unique<engine::SilentBackend>();
         backend = silent.get();
         Audio::set_backend(std::move(silent));
