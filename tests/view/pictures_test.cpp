@@ -7,29 +7,18 @@
 
 #include "engine/view/Painter.h"
 #include "engine/view/Pictures.h"
+#include "tests/common/PictureChecks.h"
 
 namespace {
 
 using namespace engine;
 
-glm::vec4 pixel(const Picture& p, int x, int y) {
-    const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 4;
-    return glm::vec4(p.rgba[i], p.rgba[i + 1], p.rgba[i + 2], p.rgba[i + 3]) / 255.0f;
-}
+using testkit::pixel;
 
 TEST(Pictures, EveryEngineNameGivesAWholePictureOnceAndForAll) {
     PictureRegistry pictures;
     add_engine_pictures(pictures);
-    for (const auto& name : pictures.names()) {
-        const PicturePtr pic = pictures.find(name);
-        ASSERT_NE(pic, nullptr) << name;
-        EXPECT_EQ(pic->name, name);
-        EXPECT_GT(pic->width, 0);
-        EXPECT_GT(pic->height, 0);
-        EXPECT_EQ(pic->rgba.size(), static_cast<std::size_t>(pic->width) * pic->height * 4) << name;
-        EXPECT_EQ(pictures.find(name), pic) << "kept for the run";
-        EXPECT_EQ(pictures.make(name)->rgba, pic->rgba) << name << " is the same every time";
-    }
+    testkit::expect_whole_and_kept(pictures);
     EXPECT_EQ(pictures.find("bus_livery"), nullptr);
     EXPECT_EQ(pictures.find(""), nullptr);
 }
@@ -46,17 +35,8 @@ TEST(Pictures, TheSharedRegistryStartsWithTheEnginesOwn) {
 }
 
 TEST(Pictures, UiShapesAreOpaqueInsideAndClearAtTheCorners) {
-    for (const char* name : {"circle", "ring", "star", "marker", "arrow_up", "lock"}) {
-        const PicturePtr pic = picture_registry().find(name);
-        ASSERT_NE(pic, nullptr);
-        EXPECT_FALSE(pic->repeat) << name;
-        EXPECT_EQ(pixel(*pic, 0, 0).a, 0.0f) << name;
-        EXPECT_EQ(pixel(*pic, pic->width - 1, pic->height - 1).a, 0.0f) << name;
-        float most = 0.0f;
-        for (int y = 0; y < pic->height; ++y)
-            for (int x = 0; x < pic->width; ++x) most = std::max(most, pixel(*pic, x, y).a);
-        EXPECT_EQ(most, 1.0f) << name;
-    }
+    for (const char* name : {"circle", "ring", "star", "marker", "arrow_up", "lock"})
+        testkit::expect_ui_shape(picture_registry(), name);
     const PicturePtr up = picture_registry().find("arrow_up"), left = picture_registry().find("arrow_left");
     // The tip of the up arrow is at the top; the left arrow's at the left.
     EXPECT_GT(pixel(*up, up->width / 2, up->height / 8).a, 0.5f);
