@@ -50,6 +50,8 @@ void Painter::blend(Rgba& dst, Rgba colour, float amount) {
     dst = Rgba(rgb, out_a);
 }
 
+namespace paint {
+
 float radius(float x, float y) { return std::sqrt(x * x + y * y); }
 
 float lattice(int x, int y, int period, unsigned seed) {
@@ -100,5 +102,7 @@ std::vector<Vec2> rotated(std::vector<Vec2> poly, int quarter_turns) {
         for (int i = 0; i < quarter_turns; ++i) v = Vec2(-v.y, v.x);
     return poly;
 }
+
+}  // namespace paint
 
 }  // namespace engine

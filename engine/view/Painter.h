@@ -34,8 +34,11 @@ private:
     std::vector<Rgba> pixels_;
 };
 
-constexpr float kPicturePi = 3.14159265358979f;
-const Rgba kOpaqueWhite(1.0f);
+// Shorthands for painting, kept in their own namespace: their names are short.
+namespace paint {
+
+constexpr float kPi = 3.14159265358979f;
+const Rgba kWhite(1.0f);
 
 inline Rgba grey(float g, float a = 1.0f) { return Rgba(g, g, g, a); }
 inline bool band(float t, float from, float to) { return t >= from && t < to; }
@@ -52,5 +55,7 @@ bool in_polygon(float x, float y, const std::vector<Vec2>& poly);
 bool in_rounded_rect(float x, float y, float hw, float hh, float r);
 // The polygon turned clockwise (y down) by quarter turns.
 std::vector<Vec2> rotated(std::vector<Vec2> poly, int quarter_turns);
+
+}  // namespace paint
 
 }  // namespace engine

@@ -9,6 +9,8 @@ namespace engine {
 
 namespace {
 
+using namespace paint;
+
 // A 5 x 7 bitmap for the letters the compass band needs.
 const std::map<char, const char*>& glyphs() {
     static const std::map<char, const char*> g = {
@@ -43,7 +45,7 @@ void text(Painter& p, const std::string& s, int centre_x, int top, int scale, Rg
 
 PicturePtr solid_white() {
     Painter p("white", 4, 4, true);
-    p.fill([](float, float) { return kOpaqueWhite; });
+    p.fill([](float, float) { return kWhite; });
     return p.finish();
 }
 
@@ -58,19 +60,19 @@ PicturePtr checker() {
 
 PicturePtr circle() {
     Painter p("circle", 128, 128, false);
-    p.shape([](float x, float y) { return radius(x, y) <= 0.97f; }, kOpaqueWhite);
+    p.shape([](float x, float y) { return radius(x, y) <= 0.97f; }, kWhite);
     return p.finish();
 }
 
 PicturePtr ring() {
     Painter p("ring", 128, 128, false);
-    p.shape([](float x, float y) { return radius(x, y) <= 0.97f && radius(x, y) >= 0.80f; }, kOpaqueWhite);
+    p.shape([](float x, float y) { return radius(x, y) <= 0.97f && radius(x, y) >= 0.80f; }, kWhite);
     return p.finish();
 }
 
 PicturePtr rounded_rect() {
     Painter p("rounded_rect", 128, 128, false);
-    p.shape([](float x, float y) { return in_rounded_rect(x, y, 1.0f, 1.0f, 0.35f); }, kOpaqueWhite);
+    p.shape([](float x, float y) { return in_rounded_rect(x, y, 1.0f, 1.0f, 0.35f); }, kWhite);
     return p.finish();
 }
 
@@ -79,7 +81,7 @@ PicturePtr arrow(const std::string& name, int quarter_turns) {
     // Pointing up (y down in picture space), turned clockwise by quarter turns.
     const auto head = rotated({{0.0f, -0.9f}, {0.75f, -0.05f}, {-0.75f, -0.05f}}, quarter_turns);
     const auto shaft = rotated({{-0.3f, -0.1f}, {0.3f, -0.1f}, {0.3f, 0.85f}, {-0.3f, 0.85f}}, quarter_turns);
-    p.shape([&](float x, float y) { return in_polygon(x, y, head) || in_polygon(x, y, shaft); }, kOpaqueWhite);
+    p.shape([&](float x, float y) { return in_polygon(x, y, head) || in_polygon(x, y, shaft); }, kWhite);
     return p.finish();
 }
 
@@ -91,23 +93,23 @@ PicturePtr marker() {
             const bool outline = radius(x, y + 0.3f) <= 0.6f || in_polygon(x, y, point);
             return outline && radius(x, y + 0.3f) > 0.25f;
         },
-        kOpaqueWhite);
+        kWhite);
     return p.finish();
 }
 
 PicturePtr lock() {
     Painter p("lock", 128, 128, false);
     p.shape([](float x, float y) { return y < 0.0f && radius(x, y + 0.05f) <= 0.55f && radius(x, y + 0.05f) >= 0.36f; },
-            kOpaqueWhite);
+            kWhite);
     p.shape([](float x, float y) { return std::abs(x) <= 0.55f && std::abs(x) >= 0.36f && y >= -0.06f && y < 0.1f; },
-            kOpaqueWhite);
+            kWhite);
     p.shape(
         [](float x, float y) {
             const bool body = in_rounded_rect(x, y - 0.45f, 0.75f, 0.5f, 0.12f);
             const bool hole = radius(x, y - 0.38f) <= 0.12f || (std::abs(x) < 0.05f && y > 0.38f && y < 0.7f);
             return body && !hole;
         },
-        kOpaqueWhite);
+        kWhite);
     return p.finish();
 }
 
@@ -115,10 +117,10 @@ PicturePtr star() {
     Painter p("star", 128, 128, false);
     std::vector<Vec2> poly;
     for (int i = 0; i < 10; ++i) {
-        const float a = kPicturePi * i / 5.0f, r = i % 2 ? 0.42f : 0.97f;
+        const float a = kPi * i / 5.0f, r = i % 2 ? 0.42f : 0.97f;
         poly.emplace_back(std::sin(a) * r, -std::cos(a) * r + 0.08f);
     }
-    p.shape([&](float x, float y) { return in_polygon(x, y, poly); }, kOpaqueWhite);
+    p.shape([&](float x, float y) { return in_polygon(x, y, poly); }, kWhite);
     return p.finish();
 }
 
@@ -140,17 +142,17 @@ PicturePtr compass_band() {
         const int length = heading % 45 == 0 ? 40 : heading % 15 == 0 ? 26 : 14;
         const int x = x_of(heading);
         for (int y = kHeight - length; y < kHeight; ++y)
-            for (int dx = -2; dx <= 1; ++dx) Painter::blend(p.at((x + dx + kWidth) % kWidth, y), kOpaqueWhite, 1.0f);
+            for (int dx = -2; dx <= 1; ++dx) Painter::blend(p.at((x + dx + kWidth) % kWidth, y), kWhite, 1.0f);
     }
     const Rgba north(1.0f, 0.35f, 0.3f, 1.0f);
     text(p, "N", x_of(0), 14, 9, north);
-    text(p, "E", x_of(90), 14, 9, kOpaqueWhite);
-    text(p, "S", x_of(180), 14, 9, kOpaqueWhite);
-    text(p, "W", x_of(270), 14, 9, kOpaqueWhite);
-    text(p, "NE", x_of(45), 30, 5, kOpaqueWhite);
-    text(p, "SE", x_of(135), 30, 5, kOpaqueWhite);
-    text(p, "SW", x_of(225), 30, 5, kOpaqueWhite);
-    text(p, "NW", x_of(315), 30, 5, kOpaqueWhite);
+    text(p, "E", x_of(90), 14, 9, kWhite);
+    text(p, "S", x_of(180), 14, 9, kWhite);
+    text(p, "W", x_of(270), 14, 9, kWhite);
+    text(p, "NE", x_of(45), 30, 5, kWhite);
+    text(p, "SE", x_of(135), 30, 5, kWhite);
+    text(p, "SW", x_of(225), 30, 5, kWhite);
+    text(p, "NW", x_of(315), 30, 5, kWhite);
     return p.finish();
 }
 

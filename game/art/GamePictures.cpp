@@ -9,11 +9,11 @@ namespace game {
 
 namespace {
 
-using engine::grey;
-using engine::in_rounded_rect;
+using engine::paint::grey;
+using engine::paint::in_rounded_rect;
 using engine::Painter;
 using engine::PicturePtr;
-using engine::radius;
+using engine::paint::radius;
 using engine::Rgba;
 
 PicturePtr steering_wheel() {
@@ -29,7 +29,7 @@ PicturePtr steering_wheel() {
 
 PicturePtr pedal() {
     Painter p("pedal", 128, 192, false);
-    p.shape([](float x, float y) { return in_rounded_rect(x, y, 0.9f, 0.95f, 0.3f); }, engine::kOpaqueWhite);
+    p.shape([](float x, float y) { return in_rounded_rect(x, y, 0.9f, 0.95f, 0.3f); }, engine::paint::kWhite);
     p.shape([](float x,
                float y) { return std::abs(x) < 0.65f && std::fmod(y + 2.0f, 0.3f) < 0.08f && std::abs(y) < 0.75f; },
             grey(0.55f));

@@ -9,10 +9,10 @@ namespace game {
 
 namespace {
 
-using engine::band;
-using engine::fractal;
-using engine::grey;
-using engine::lattice;
+using engine::paint::band;
+using engine::paint::fractal;
+using engine::paint::grey;
+using engine::paint::lattice;
 using engine::Painter;
 using engine::PicturePtr;
 using engine::Rgba;
