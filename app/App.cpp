@@ -162,7 +162,7 @@ int play_demo(const std::string& content, std::ostream& out, std::ostream& err) 
     int after_end = 120;
     for (int frame = 0; frame < kMaxFrames && after_end > 0; ++frame) {
         runtime.run_frame(1.0 / 60.0);
-        const auto* level = game::GamePlayPickDrop::_instance;
+        const auto* level = runtime.find_component<game::GamePlayPickDrop>();
         if (level && level->gameOver) --after_end;
     }
     out << "busgame: demo over" << std::endl;

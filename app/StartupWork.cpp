@@ -17,9 +17,9 @@ namespace app {
 
 PicturesAhead::PicturesAhead()
     : worker_([done = done_](std::stop_token stop) {
-          for (const std::string& name : engine::picture_names()) {
+          for (const std::string& name : engine::picture_registry().names()) {
               if (stop.stop_requested()) return;
-              engine::find_picture(name);
+              engine::picture_registry().find(name);
           }
           done->store(true);
       }) {}

@@ -12,7 +12,7 @@
 
 namespace app {
 
-// Makes every generated picture ahead of its first use (engine::find_picture
+// Makes every generated picture ahead of its first use (the picture registry
 // keeps them), so that no frame waits for one. Stops early when destroyed.
 class PicturesAhead {
 public:

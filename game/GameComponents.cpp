@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/content/Registry.h"
+#include "game/art/GameArt.h"
 #include "game/cameras/CameraRotator.h"
 #include "game/cameras/MySmoothFollow.h"
 #include "game/cameras/SmoothFollowCustoms.h"
@@ -43,6 +44,7 @@
 namespace game {
 
 void register_components(engine::Registry& r) {
+    register_art();
     r.add<AAA>("AAA");
     r.add<Loadingscreen>("Loadingscreen");
     r.add<LoadingBarScript>("LoadingBarScript");

@@ -1,10 +1,14 @@
 #pragma once
-// A sound as 16-bit mono PCM samples. The game's clips are generated in code
-// (see Synth.h), so nothing is loaded from disk.
+// A sound as 16-bit mono PCM samples. Clips are generated in code (see
+// Synth.h for the tools), so nothing is loaded from disk; the clip registry
+// maps a name to the function that makes it, and the game fills it at
+// start-up.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/content/NamedMakers.h"
 
 namespace engine {
 
@@ -17,5 +21,9 @@ struct AudioClip {
 };
 
 using ClipPtr = std::shared_ptr<const AudioClip>;
+using ClipRegistry = NamedMakers<AudioClip>;
+
+// The registry audio sources look clips up in.
+ClipRegistry& clip_registry();
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/audio/Audio.h"
-#include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -19,7 +18,7 @@ void AudioSource::play() {
         return;
     }
     stop();
-    ClipPtr data = find_clip(clip);
+    ClipPtr data = clip_registry().find(clip);
     if (!data) {
         // Once per source: a music button pressed again should not flood the log.
         if (!warned_) Log::error("AUDIO: '" + object().path() + "' has no clip named '" + clip + "'");

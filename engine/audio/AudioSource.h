@@ -13,7 +13,7 @@ namespace engine {
 
 class AudioSource : public Component {
 public:
-    std::string clip;  // a name from clip_names()
+    std::string clip;  // a name in the clip registry
     bool loop = false;
     float volume = 1.0f;  // 0..1
     bool play_on_start = false;

@@ -125,7 +125,7 @@ GLuint TextureLibrary::get(const std::string& picture) {
     const std::string key = picture.empty() ? "white" : picture;
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
-    PicturePtr pic = find_picture(key);
+    PicturePtr pic = picture_registry().find(key);
     if (!pic) {
         if (reported_.insert(key).second) Log::warning("RENDER: unknown picture '" + key + "', drawn plain");
         return white();

@@ -293,7 +293,7 @@ void WorldRenderer::walk(const Object& object, const Mat4& parent, const Vec3& e
                 is_still, false, eye, view, box);
             continue;
         }
-        const Model* model = find_model(r->mesh.name);
+        const Model* model = model_registry().find(r->mesh.name);
         if (!model) {
             if (std::find(unknown_meshes_.begin(), unknown_meshes_.end(), r->mesh.name) == unknown_meshes_.end()) {
                 unknown_meshes_.push_back(r->mesh.name);

@@ -11,10 +11,10 @@ bool FieldTraits<MeshName>::set(MeshName& v, const Value& in, std::string& error
         error = "expected a mesh name, got " + in.describe();
         return false;
     }
-    if (!is_basic_mesh(*s) && !find_model(*s)) {
+    if (!is_basic_mesh(*s) && !model_registry().find(*s)) {
         std::string known;
         for (const auto& n : basic_mesh_names()) known += (known.empty() ? "" : ", ") + n;
-        for (const auto& n : model_names()) known += ", " + n;
+        for (const auto& n : model_registry().names()) known += ", " + n;
         error = "unknown mesh '" + *s + "' (known: " + known + ")";
         return false;
     }

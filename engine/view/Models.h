@@ -1,12 +1,14 @@
 #pragma once
-// Composite models: named groups of basic meshes that a MeshView can
-// show as one thing ("tree", or a model the game registers at start-up).
-// Parts are placed in the model's own space, which the object's transform
-// then places in the world.
+// Composite models: named groups of basic meshes that a MeshView can show
+// as one thing. The engine has none of its own; the game registers its
+// models at start-up. Parts are placed in the model's own space, which the
+// object's transform then places in the world.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/view/Pictures.h"
 
 namespace engine {
 
@@ -33,17 +35,27 @@ struct Model {
     std::vector<ModelPart> parts;
 };
 
-// Registers a model under its name; false with a reason when the name is
-// empty or a basic mesh, a part names no basic mesh or an unknown picture,
-// or a number is not finite. Registering a name again replaces it.
-bool register_model(Model model, std::string& error);
-const Model* find_model(const std::string& name);
-std::vector<std::string> model_names();
-// The engine's own props ("tree", "lamp_post", "bench", "traffic_cone").
-void register_builtin_models();
-// The town's vehicles and street furniture ("bus_city", "bus_double",
-// "bus_coach", "bus_wheel", "car_hatch", "car_sedan", "van", "traffic_light",
-// "traffic_light_green"); register_builtin_models() registers them too.
-void register_town_models();
+// Models by name. Filled at start-up, then only read.
+class ModelRegistry {
+public:
+    // Part textures are checked against `pictures`, which must outlive this.
+    explicit ModelRegistry(const PictureRegistry& pictures) : pictures_(pictures) {}
+
+    // False with a reason when the name is empty or a basic mesh, a part
+    // names no basic mesh or an unknown picture, or a number is not finite.
+    // Adding a name again replaces it.
+    bool add(Model model, std::string& error);
+    const Model* find(const std::string& name) const;
+    std::vector<std::string> names() const;
+
+private:
+    bool check_part(const ModelPart& part, std::string& error) const;
+
+    const PictureRegistry& pictures_;
+    std::map<std::string, Model> models_;
+};
+
+// The registry scenes and the renderer look models up in.
+ModelRegistry& model_registry();
 
 }  // namespace engine

@@ -1,25 +1,24 @@
 #pragma once
 // Pictures generated in code, used as mesh textures and UI images. Pixels
-// are RGBA, 8 bits per channel, rows from the top down; a picture is made
+// are RGBA, 8 bits per channel, rows from the top down. The picture
+// registry maps a name to the function that paints it; a picture is made
 // the first time it is asked for and kept for the run.
 //
-// World textures (repeat, meant to be tinted by the mesh colour):
-//   "white", "road", "road_markings" (one lane pair across its width:
-//   edge lines and a dashed centre line along v), "crosswalk", "concrete",
-//   "grass", "brick", "windows" (a facade tile: two by two windows),
-//   "parking_bay", "checker"
-// UI pictures (white shapes on transparent, tinted by the image colour):
-//   "circle", "ring", "rounded_rect", "steering_wheel", "arrow_up",
-//   "arrow_down", "arrow_left", "arrow_right", "pedal", "marker", "coin",
-//   "lock", "star", "gradient"
-// "compass_band": a 360-degree heading band that repeats horizontally.
+// The engine's own pictures, there from the start:
+//   "white", "checker" (world textures: repeat, tinted by the mesh colour)
+//   "circle", "ring", "rounded_rect", "arrow_up", "arrow_down",
+//   "arrow_left", "arrow_right", "marker", "lock", "star", "gradient"
+//   (UI pictures: white shapes on transparent, tinted by the image colour)
+//   "compass_band": a 360-degree heading band that repeats horizontally.
 //   u = 0.5 shows north, u grows eastwards, so a texture window starting at
 //   yaw / 360 with width 1 has the heading `yaw` in its middle.
+// The game adds its own at start-up.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/content/NamedMakers.h"
 #include "engine/content/Reflection.h"
 
 namespace engine {
@@ -34,15 +33,15 @@ struct Picture {
 };
 
 using PicturePtr = std::shared_ptr<const Picture>;
+using PictureRegistry = NamedMakers<Picture>;
 
-const std::vector<std::string>& picture_names();
-bool is_picture(const std::string& name);
-// The picture of that name, or nullptr for a name that is not one of ours.
-PicturePtr find_picture(const std::string& name);
-// Builds a fresh copy (find_picture caches these); nullptr for an unknown name.
-PicturePtr generate_picture(const std::string& name);
+// Adds the engine's own pictures (listed above).
+void add_engine_pictures(PictureRegistry& pictures);
+// The registry scenes and the renderer look pictures up in; it starts with
+// the engine's own pictures.
+PictureRegistry& picture_registry();
 
-// A picture name in a scene file: empty, or one of picture_names().
+// A picture name in a scene file: empty, or a name in the picture registry.
 struct PictureName {
     std::string name;
     PictureName() = default;

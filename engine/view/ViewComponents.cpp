@@ -4,12 +4,10 @@
 #include "engine/view/Camera.h"
 #include "engine/view/Lighting.h"
 #include "engine/view/MeshView.h"
-#include "engine/view/Models.h"
 
 namespace engine {
 
 void register_view_components(Registry& r) {
-    register_builtin_models();
     r.add<Camera>("Camera");
     r.add<MeshView>("MeshView");
     r.add<DirectionalLight>("DirectionalLight");

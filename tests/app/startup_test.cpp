@@ -19,6 +19,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Ui.h"
 #include "engine/view/Pictures.h"
+#include "game/art/GameArt.h"
 
 using ::testing::HasSubstr;
 
@@ -216,15 +217,17 @@ TEST_F(AudioOpeningTest, EndingBeforeTheSceneDoesStillSaysWhyThereIsNoSound) {
 }
 
 TEST(PicturesAhead, MadeAheadAreTheOnesFoundLater) {
+    game::register_art();
     engine::PicturePtr concrete;
     {
         app::PicturesAhead ahead;
         // Asked for while the helper may be making it: one picture for both.
-        concrete = engine::find_picture("concrete");
+        concrete = engine::picture_registry().find("concrete");
         ahead.wait();
     }
-    for (const std::string& name : engine::picture_names()) EXPECT_NE(engine::find_picture(name), nullptr) << name;
-    EXPECT_EQ(engine::find_picture("concrete"), concrete);
+    for (const std::string& name : engine::picture_registry().names())
+        EXPECT_NE(engine::picture_registry().find(name), nullptr) << name;
+    EXPECT_EQ(engine::picture_registry().find("concrete"), concrete);
 }
 
 }  // namespace

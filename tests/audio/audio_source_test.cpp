@@ -7,6 +7,7 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/audio/AudioComponents.h"
+#include "game/art/GameArt.h"
 #include "tests/core/CoreFixture.h"
 
 using engine::Audio;
@@ -20,6 +21,7 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         engine::register_audio_components(engine::Registry::of(*runtime));
+        game::register_art();
         backend = install_silent();
         audio().set_master_volume(1.0f);
     }

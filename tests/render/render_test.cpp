@@ -308,7 +308,7 @@ TEST_F(RenderFixture, TrimPartsCastNoShadow) {
         slab.color = Vec3(0.9f, 0.2f, 0.2f);
         slab.casts = casts;
         std::string error;
-        EXPECT_TRUE(register_model({"test_slab", {slab}}, error)) << error;
+        EXPECT_TRUE(model_registry().add({"test_slab", {slab}}, error)) << error;
         return render(casts ? "slab_casting" : "slab_trim", [](Scene& s) {
             render_test::sun(s)->get<SkySettings>()->fog = false;
             render_test::camera(s, "Camera", {0, 14, -14}, {45, 0, 0});

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/audio/SdlAudio.h"
-#include "engine/audio/Synth.h"
+#include "engine/audio/AudioClip.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ protected:
 };
 
 TEST_F(SdlAudio, OneShotsEndLoopsLastAndStopEndsEither) {
-    const ClipPtr coin = find_clip("coin");
-    const ClipPtr hum = find_clip("engine_hum");
+    const ClipPtr coin = clip_registry().find("coin");
+    const ClipPtr hum = clip_registry().find("engine_hum");
     ASSERT_TRUE(coin && hum);
     const VoiceId once = out->play(coin, false, 0.5f);
     const VoiceId loop = out->play(hum, true, 0.5f);
@@ -52,7 +52,7 @@ TEST_F(SdlAudio, OneShotsEndLoopsLastAndStopEndsEither) {
 TEST_F(SdlAudio, BadClipsPlayNothingAndExtraVoicesDoNotStealChannels) {
     EXPECT_EQ(out->play(nullptr, false, 1.0f), 0u);
     EXPECT_EQ(out->play(std::make_shared<AudioClip>(), false, 1.0f), 0u);
-    const ClipPtr hum = find_clip("engine_hum");
+    const ClipPtr hum = clip_registry().find("engine_hum");
     std::vector<VoiceId> voices;
     for (int i = 0; i < 40; ++i) voices.push_back(out->play(hum, true, 1.0f));
     int playing = 0, refused = 0;

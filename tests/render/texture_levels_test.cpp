@@ -51,7 +51,7 @@ std::vector<Level> texture_levels(const std::string& picture) {
 // for square, tall and striped pictures.
 TEST(TextureLevels, EachLevelAveragesTheOneAboveDownToOnePixel) {
     for (const char* name : {"checker", "pedal", "gradient", "coin"}) {
-        const PicturePtr pic = find_picture(name);
+        const PicturePtr pic = picture_registry().find(name);
         ASSERT_NE(pic, nullptr);
         const std::vector<Level> levels = texture_levels(name);
         ASSERT_FALSE(levels.empty()) << name;

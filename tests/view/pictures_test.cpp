@@ -1,62 +1,43 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
+#include "engine/view/Painter.h"
 #include "engine/view/Pictures.h"
+#include "tests/common/PictureChecks.h"
 
 namespace {
 
 using namespace engine;
 
-glm::vec4 pixel(const Picture& p, int x, int y) {
-    const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 4;
-    return glm::vec4(p.rgba[i], p.rgba[i + 1], p.rgba[i + 2], p.rgba[i + 3]) / 255.0f;
+using testkit::pixel;
+
+TEST(Pictures, EveryEngineNameGivesAWholePictureOnceAndForAll) {
+    PictureRegistry pictures;
+    add_engine_pictures(pictures);
+    testkit::expect_whole_and_kept(pictures);
+    EXPECT_EQ(pictures.find("bus_livery"), nullptr);
+    EXPECT_EQ(pictures.find(""), nullptr);
 }
 
-TEST(Pictures, EveryNameGivesAWholePictureOnceAndForAll) {
-    for (const auto& name : picture_names()) {
-        const PicturePtr pic = find_picture(name);
-        ASSERT_NE(pic, nullptr) << name;
-        EXPECT_EQ(pic->name, name);
-        EXPECT_GT(pic->width, 0);
-        EXPECT_GT(pic->height, 0);
-        EXPECT_EQ(pic->rgba.size(), static_cast<std::size_t>(pic->width) * pic->height * 4) << name;
-        EXPECT_EQ(find_picture(name), pic) << "kept for the run";
-        EXPECT_EQ(generate_picture(name)->rgba, pic->rgba) << name << " is the same every time";
-    }
-    EXPECT_EQ(find_picture("bus_livery"), nullptr);
-    EXPECT_EQ(find_picture(""), nullptr);
-}
-
-// A repeating texture must not show a seam where its right edge meets its left one.
-TEST(Pictures, WorldTexturesTileWithoutSeams) {
-    for (const char* name : {"road", "road_markings", "grass", "windows"}) {
-        const PicturePtr pic = find_picture(name);
-        ASSERT_NE(pic, nullptr);
-        EXPECT_TRUE(pic->repeat);
-        float across = 0.0f, usual = 0.0f;
-        for (int y = 0; y < pic->height; ++y) {
-            across += glm::length(Vec3(pixel(*pic, pic->width - 1, y) - pixel(*pic, 0, y)));
-            for (int x = 1; x < pic->width; ++x)
-                usual += glm::length(Vec3(pixel(*pic, x, y) - pixel(*pic, x - 1, y))) / (pic->width - 1);
-        }
-        EXPECT_LE(across, usual * 1.5f) << name;
-    }
+// The renderer falls back to "white" for an unknown picture: it is there
+// before anyone registers anything.
+TEST(Pictures, TheSharedRegistryStartsWithTheEnginesOwn) {
+    PictureRegistry pictures;
+    add_engine_pictures(pictures);
+    for (const auto& name : pictures.names()) EXPECT_TRUE(picture_registry().has(name)) << name;
+    const PicturePtr white = picture_registry().find("white");
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(pixel(*white, 0, 0), glm::vec4(1.0f));
 }
 
 TEST(Pictures, UiShapesAreOpaqueInsideAndClearAtTheCorners) {
-    for (const char* name : {"circle", "ring", "steering_wheel", "coin", "star", "marker", "arrow_up"}) {
-        const PicturePtr pic = find_picture(name);
-        ASSERT_NE(pic, nullptr);
-        EXPECT_FALSE(pic->repeat) << name;
-        EXPECT_EQ(pixel(*pic, 0, 0).a, 0.0f) << name;
-        EXPECT_EQ(pixel(*pic, pic->width - 1, pic->height - 1).a, 0.0f) << name;
-        float most = 0.0f;
-        for (int y = 0; y < pic->height; ++y)
-            for (int x = 0; x < pic->width; ++x) most = std::max(most, pixel(*pic, x, y).a);
-        EXPECT_EQ(most, 1.0f) << name;
-    }
-    const PicturePtr up = find_picture("arrow_up"), left = find_picture("arrow_left");
+    for (const char* name : {"circle", "ring", "star", "marker", "arrow_up", "lock"})
+        testkit::expect_ui_shape(picture_registry(), name);
+    const PicturePtr up = picture_registry().find("arrow_up"), left = picture_registry().find("arrow_left");
     // The tip of the up arrow is at the top; the left arrow's at the left.
     EXPECT_GT(pixel(*up, up->width / 2, up->height / 8).a, 0.5f);
     EXPECT_EQ(pixel(*up, up->width / 2, up->height - up->height / 16).a, 0.0f);
@@ -65,7 +46,7 @@ TEST(Pictures, UiShapesAreOpaqueInsideAndClearAtTheCorners) {
 
 // The band is laid out so that a window starting at yaw / 360 has `yaw` in its middle.
 TEST(Pictures, CompassBandHasNorthInTheMiddleAndEastAQuarterFurther) {
-    const PicturePtr band = find_picture("compass_band");
+    const PicturePtr band = picture_registry().find("compass_band");
     ASSERT_NE(band, nullptr);
     const auto red_centre = [&](int from, int to) {
         double sum = 0.0;
@@ -94,17 +75,104 @@ TEST(Pictures, CompassBandHasNorthInTheMiddleAndEastAQuarterFurther) {
     EXPECT_FALSE(white_letter(band->width * 11 / 16)) << "nothing between NE and E";
 }
 
-TEST(Pictures, PictureNameFieldsTakeKnownNamesOrNothing) {
+TEST(Pictures, PictureNameFieldsTakeRegisteredNamesOrNothing) {
     PictureName name;
     std::string error;
-    EXPECT_TRUE(FieldTraits<PictureName>::set(name, Value(std::string("grass")), error));
-    EXPECT_EQ(name.name, "grass");
+    EXPECT_TRUE(FieldTraits<PictureName>::set(name, Value(std::string("checker")), error));
+    EXPECT_EQ(name.name, "checker");
     EXPECT_TRUE(FieldTraits<PictureName>::set(name, Value(std::string()), error));
     EXPECT_TRUE(name.empty());
-    EXPECT_FALSE(FieldTraits<PictureName>::set(name, Value(std::string("gras")), error));
-    EXPECT_NE(error.find("unknown picture 'gras'"), std::string::npos) << error;
+    EXPECT_FALSE(FieldTraits<PictureName>::set(name, Value(std::string("checkers")), error));
+    EXPECT_NE(error.find("unknown picture 'checkers'"), std::string::npos) << error;
+    EXPECT_NE(error.find("known: white, checker"), std::string::npos) << "the known names are listed: " << error;
     EXPECT_FALSE(FieldTraits<PictureName>::set(name, Value(3), error));
     EXPECT_TRUE(name.empty()) << "a refused value leaves the field as it was";
+
+    picture_registry().add("test_swatch", [] {
+        Painter p("test_swatch", 2, 2, true);
+        return p.finish();
+    });
+    EXPECT_TRUE(FieldTraits<PictureName>::set(name, Value(std::string("test_swatch")), error))
+        << "a picture registered later is a name scenes may use";
+}
+
+// Counts how often each maker ran, to see what the registry keeps.
+std::atomic<int> g_red_made{0};
+std::atomic<int> g_blue_made{0};
+
+PicturePtr swatch(const char* name, Rgba colour) {
+    Painter p(name, 4, 4, true);
+    p.fill([&](float, float) { return colour; });
+    return p.finish();
+}
+PicturePtr red() {
+    ++g_red_made;
+    return swatch("red", Rgba(1, 0, 0, 1));
+}
+PicturePtr blue() {
+    ++g_blue_made;
+    return swatch("blue", Rgba(0, 0, 1, 1));
+}
+
+class PictureRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_red_made = 0;
+        g_blue_made = 0;
+    }
+    PictureRegistry pictures;
+};
+
+TEST_F(PictureRegistryTest, MakesEachPictureOnceOnFirstUse) {
+    EXPECT_TRUE(pictures.add("paint", red));
+    EXPECT_TRUE(pictures.has("paint"));
+    EXPECT_EQ(g_red_made, 0) << "nothing is made when it is registered";
+    const PicturePtr first = pictures.find("paint");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(pixel(*first, 1, 1), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(pictures.find("paint"), first);
+    EXPECT_EQ(g_red_made, 1);
+    EXPECT_NE(pictures.make("paint"), first) << "make gives a fresh copy";
+    EXPECT_EQ(pictures.find("paint"), first) << "and keeps none";
+}
+
+TEST_F(PictureRegistryTest, UnknownOrEmptyNamesGiveNothing) {
+    pictures.add("paint", red);
+    EXPECT_FALSE(pictures.add("", red));
+    EXPECT_FALSE(pictures.add("nothing", nullptr));
+    for (const char* name : {"", "Paint", "paint ", "nothing"}) {
+        EXPECT_FALSE(pictures.has(name)) << name;
+        EXPECT_EQ(pictures.find(name), nullptr) << name;
+        EXPECT_EQ(pictures.make(name), nullptr) << name;
+    }
+    EXPECT_EQ(pictures.names(), std::vector<std::string>{"paint"});
+}
+
+TEST_F(PictureRegistryTest, AddingANameAgainReplacesItUnlessItIsTheSameRecipe) {
+    pictures.add("paint", red);
+    pictures.add("other", blue);
+    const PicturePtr kept = pictures.find("paint");
+    pictures.add("paint", red);
+    EXPECT_EQ(pictures.find("paint"), kept) << "the same maker again keeps what it made";
+    EXPECT_EQ(g_red_made, 1);
+    pictures.add("paint", blue);
+    const PicturePtr replaced = pictures.find("paint");
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(pixel(*replaced, 0, 0), glm::vec4(0, 0, 1, 1)) << "the new maker's picture, not the one kept";
+    EXPECT_EQ(pictures.names(), (std::vector<std::string>{"paint", "other"})) << "in the order first added";
+}
+
+// Pictures are made ahead on a helper thread while the main thread may ask
+// for the same ones: every asker gets the one picture that is kept.
+TEST_F(PictureRegistryTest, ThreadsAskingAtOnceShareOnePicture) {
+    pictures.add("paint", red);
+    std::vector<PicturePtr> seen(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < seen.size(); ++t) threads.emplace_back([&, t] { seen[t] = pictures.find("paint"); });
+    for (auto& t : threads) t.join();
+    for (const PicturePtr& p : seen) EXPECT_EQ(p, pictures.find("paint"));
+    EXPECT_GE(g_red_made, 1);
+    EXPECT_LE(g_red_made, 4);
 }
 
 }  // namespace

@@ -123,15 +123,18 @@ TEST_F(ViewScene, FieldOfViewSpansTheShorterSideOfTheScreen) {
 
 TEST_F(ViewScene, SceneFilesConfigureTheViewComponents) {
     std::string error;
+    ModelPart trunk;
+    trunk.mesh = "cylinder";
+    ASSERT_TRUE(model_registry().add({"test_tree", {trunk}}, error)) << error;
     ASSERT_TRUE(load(R"({"objects": [
         {"name": "Sun", "rotation": [50, 30, 0], "components": [
             {"type": "DirectionalLight", "fields": {"intensity": 1.2, "shadow_distance": 90}},
             {"type": "SkySettings", "fields": {"fog_start": 20, "fog_end": 120, "top_color": [0.1, 0.2, 0.9]}}]},
         {"name": "Cam", "components": [{"type": "Camera", "fields": {"field_of_view": 45, "depth": 2, "sky": false}}]},
         {"name": "Road", "scale": [8, 1, 100], "components": [
-            {"type": "MeshView", "fields": {"mesh": "plane", "texture": "road_markings", "texture_tiling": 8,
+            {"type": "MeshView", "fields": {"mesh": "plane", "texture": "checker", "texture_tiling": 8,
                                                 "color": [0.9, 0.9, 0.9], "cast_shadows": false}}]},
-        {"name": "Tree", "components": [{"type": "MeshView", "fields": {"mesh": "tree", "emission": 0.5}}]}
+        {"name": "Tree", "components": [{"type": "MeshView", "fields": {"mesh": "test_tree", "emission": 0.5}}]}
     ]})",
                      error))
         << error;
@@ -146,10 +149,10 @@ TEST_F(ViewScene, SceneFilesConfigureTheViewComponents) {
     EXPECT_FALSE(cam->sky);
     auto* road = loaded->find("Road")->get<MeshView>();
     EXPECT_EQ(road->mesh.name, "plane");
-    EXPECT_EQ(road->texture.name, "road_markings");
+    EXPECT_EQ(road->texture.name, "checker");
     EXPECT_FLOAT_EQ(road->texture_tiling, 8.0f);
     EXPECT_FALSE(road->cast_shadows);
-    EXPECT_EQ(loaded->find("Tree")->get<MeshView>()->mesh.name, "tree");
+    EXPECT_EQ(loaded->find("Tree")->get<MeshView>()->mesh.name, "test_tree");
     loaded->go_live();
     EXPECT_EQ(world_light(*loaded), light);
     EXPECT_EQ(world_sky(*loaded), sky);
@@ -195,14 +198,14 @@ TEST_F(ViewScene, ModelsAreCheckedWhenTheyAreRegistered) {
     };
     for (const Case& c : cases) {
         std::string error;
-        const bool accepted = register_model(c.model, error);
+        const bool accepted = model_registry().add(c.model, error);
         EXPECT_EQ(accepted, std::string(c.problem).empty()) << c.model.name;
         if (!accepted) {
             EXPECT_NE(error.find(c.problem), std::string::npos) << error;
         }
-        EXPECT_EQ(find_model(c.model.name) != nullptr, accepted) << c.model.name;
+        EXPECT_EQ(model_registry().find(c.model.name) != nullptr, accepted) << c.model.name;
     }
-    EXPECT_EQ(find_model("signpost")->parts.size(), 2u);
+    EXPECT_EQ(model_registry().find("signpost")->parts.size(), 2u);
     MeshName name;
     std::string error;
     EXPECT_TRUE(FieldTraits<MeshName>::set(name, Value(std::string("signpost")), error))

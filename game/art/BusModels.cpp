@@ -1,53 +1,14 @@
-#include <string>
+// The three buses the player drives and their wheel.
+#include "game/art/GameArt.h"
+#include "game/art/ModelParts.h"
 
-#include "engine/view/Models.h"
-
-namespace engine {
+namespace game {
 
 namespace {
 
-const Vec3 kGlass(0.3f, 0.42f, 0.54f);
-const Vec3 kDark(0.12f, 0.12f, 0.13f);
-const Vec3 kRubber(0.07f, 0.07f, 0.08f);
-const Vec3 kHeadlight(1.0f, 0.98f, 0.85f);
-const Vec3 kTaillight(1.0f, 0.12f, 0.08f);
+using namespace art;
+
 const Vec3 kSignGlow(1.0f, 0.62f, 0.12f);
-
-ModelPart box(Vec3 position, Vec3 scale, Vec3 color, float emission = 0.0f) {
-    ModelPart p;
-    p.mesh = "box";
-    p.position = position;
-    p.scale = scale;
-    p.color = color;
-    p.emission = emission;
-    return p;
-}
-
-ModelPart detail(ModelPart p) {
-    p.detail = true;
-    return p;
-}
-
-ModelPart trim(ModelPart p) {
-    p.casts = false;
-    return p;
-}
-
-ModelPart tinted(ModelPart p) {
-    p.tinted = true;
-    return p;
-}
-
-// A cylinder lying along x: a tyre, or a lamp lens when turned along z.
-ModelPart round_along_x(Vec3 position, float diameter, float width, Vec3 color) {
-    ModelPart p;
-    p.mesh = "cylinder";
-    p.position = position;
-    p.euler = {0.0f, 0.0f, 90.0f};
-    p.scale = {diameter, width, diameter};
-    p.color = color;
-    return p;
-}
 
 // The parts every bus shares, for a body `half_length` long each way from
 // the middle: the painted skirts between the wheels (front axle at z = 3.3,
@@ -163,85 +124,8 @@ Model bus_wheel() {
             {round_along_x({0, 0, 0}, 1.0f, 0.42f, kRubber), trim(box({0, 0, 0}, {0.46f, 0.44f, 0.44f}, Vec3(0.8f)))}};
 }
 
-// Cars stand on their origin facing +z; the body is painted per object.
-struct CarShape {
-    const char* name;
-    float length, width, body_height, body_y;
-    Vec3 cabin_at, cabin_size;
-    float wheel_x, wheel_z, wheel_d;
-};
-
-Model car(const CarShape& s) {
-    Model m{s.name, {}};
-    auto& p = m.parts;
-    p.push_back(tinted(box({0, s.body_y, 0}, {s.width, s.body_height, s.length}, Vec3(1.0f))));
-    p.push_back(tinted(box(s.cabin_at, s.cabin_size, Vec3(1.0f))));
-    // Slightly larger than the cabin in every direction: windows all round.
-    p.push_back(box(s.cabin_at, {s.cabin_size.x + 0.04f, s.cabin_size.y * 0.75f, s.cabin_size.z + 0.04f}, kGlass));
-    for (float x : {-s.wheel_x, s.wheel_x})
-        for (float z : {-s.wheel_z, s.wheel_z})
-            p.push_back(round_along_x({x, s.wheel_d / 2, z}, s.wheel_d, 0.26f, kRubber));
-    const float front = s.length / 2 + 0.01f;
-    const float lamp_y = s.body_y + s.body_height * 0.2f;
-    for (float x : {-0.32f * s.width, 0.32f * s.width}) {
-        p.push_back(box({x, lamp_y, front}, {0.34f, 0.14f, 0.04f}, kHeadlight, 1.0f));
-        p.push_back(box({x, lamp_y, -front}, {0.3f, 0.14f, 0.04f}, kTaillight, 0.7f));
-    }
-    return m;
-}
-
-Model van() {
-    Model m{"van", {}};
-    auto& p = m.parts;
-    p.push_back(tinted(box({0, 1.15f, -0.4f}, {1.9f, 1.5f, 4.0f}, Vec3(1.0f))));
-    p.push_back(tinted(box({0, 0.75f, 2.0f}, {1.9f, 0.7f, 0.8f}, Vec3(1.0f))));
-    p.push_back(box({0, 1.45f, 1.61f}, {1.7f, 0.55f, 0.04f}, kGlass));
-    p.push_back(box({0, 1.45f, 1.1f}, {1.94f, 0.5f, 0.8f}, kGlass));
-    for (float x : {-0.82f, 0.82f})
-        for (float z : {-1.6f, 1.6f}) p.push_back(round_along_x({x, 0.34f, z}, 0.68f, 0.28f, kRubber));
-    for (float x : {-0.6f, 0.6f}) {
-        p.push_back(box({x, 0.85f, 2.41f}, {0.34f, 0.16f, 0.04f}, kHeadlight, 1.0f));
-        p.push_back(box({x, 1.0f, -2.41f}, {0.2f, 0.4f, 0.04f}, kTaillight, 0.7f));
-    }
-    return m;
-}
-
-// A signal on the pavement facing +z, the `lit` lamp (0 red, 1 amber, 2 green) on.
-Model traffic_light(const char* name, int lit) {
-    Model m{name, {}};
-    auto& p = m.parts;
-    ModelPart pole;
-    pole.mesh = "cylinder";
-    pole.position = {0, 1.6f, 0};
-    pole.scale = {0.12f, 3.2f, 0.12f};
-    pole.color = Vec3(0.22f, 0.24f, 0.26f);
-    p.push_back(pole);
-    p.push_back(box({0, 3.6f, 0}, {0.38f, 1.04f, 0.3f}, Vec3(0.08f, 0.08f, 0.09f)));
-    const Vec3 colors[3] = {{1.0f, 0.14f, 0.1f}, {1.0f, 0.7f, 0.1f}, {0.15f, 1.0f, 0.35f}};
-    for (int k = 0; k < 3; ++k) {
-        ModelPart lamp;
-        lamp.mesh = "cylinder";
-        lamp.position = {0, 3.92f - 0.32f * static_cast<float>(k), 0.16f};
-        lamp.euler = {90.0f, 0.0f, 0.0f};
-        lamp.scale = {0.24f, 0.04f, 0.24f};
-        lamp.color = k == lit ? colors[k] : colors[k] * 0.22f;
-        lamp.emission = k == lit ? 1.0f : 0.0f;
-        lamp.detail = k != lit;
-        p.push_back(lamp);
-    }
-    return m;
-}
-
 }  // namespace
 
-void register_town_models() {
-    std::string error;
-    for (Model m :
-         {city_bus(), double_deck_bus(), coach(), bus_wheel(),
-          car({"car_hatch", 3.8f, 1.7f, 0.6f, 0.55f, {0, 1.1f, -0.3f}, {1.5f, 0.55f, 2.2f}, 0.78f, 1.25f, 0.6f}),
-          car({"car_sedan", 4.5f, 1.8f, 0.55f, 0.55f, {0, 1.07f, -0.2f}, {1.6f, 0.5f, 2.2f}, 0.8f, 1.45f, 0.62f}),
-          van(), traffic_light("traffic_light", 0), traffic_light("traffic_light_green", 2)})
-        register_model(std::move(m), error);
-}
+std::vector<engine::Model> bus_models() { return {city_bus(), double_deck_bus(), coach(), bus_wheel()}; }
 
-}  // namespace engine
+}  // namespace game

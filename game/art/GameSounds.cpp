@@ -1,0 +1,107 @@
+// The game's music and sound effects: "menu_music" and "level_music"
+// (8-second loops), "engine_hum" (1-second loop), "door_chime", "coin" and
+// "explosion" (one-shots).
+#include "game/art/GameArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/audio/Synth.h"
+
+namespace game {
+
+namespace {
+
+using engine::add_note;
+using engine::ClipPtr;
+using engine::make_clip;
+using engine::midi_hz;
+using engine::silence;
+using engine::SoundBuffer;
+using engine::Wave;
+
+constexpr double kTau = 6.283185307179586;
+constexpr double kRate = engine::kSynthSampleRate;
+
+ClipPtr menu_music() {
+    SoundBuffer buf = silence(8.0);
+    const int melody[16] = {72, 76, 79, 76, 74, 77, 81, 77, 72, 76, 79, 84, 83, 79, 74, 72};
+    for (int i = 0; i < 16; ++i) add_note(buf, i * 0.5, 0.5, midi_hz(melody[i]), 0.5, Wave::triangle, 0.35);
+    const int bass[8] = {48, 48, 53, 53, 55, 55, 48, 48};
+    for (int i = 0; i < 8; ++i) add_note(buf, i * 1.0, 1.0, midi_hz(bass[i]), 0.4, Wave::sine, 0.8);
+    return make_clip("menu_music", buf);
+}
+
+ClipPtr level_music() {
+    SoundBuffer buf = silence(8.0);
+    const int roots[4] = {45, 45, 43, 41};
+    for (int step = 0; step < 32; ++step)
+        add_note(buf, step * 0.25, 0.25, midi_hz(roots[step / 8]), 0.35, Wave::soft_square, 0.12);
+    const int tune[16] = {69, 72, 76, 72, 69, 72, 76, 79, 67, 71, 74, 71, 65, 69, 72, 76};
+    for (int i = 0; i < 16; ++i) add_note(buf, i * 0.5, 0.5, midi_hz(tune[i]), 0.3, Wave::triangle, 0.25);
+    return make_clip("level_music", buf);
+}
+
+ClipPtr engine_hum() {
+    // Whole cycles of every partial and of the wobble fit the second, so the loop is seamless.
+    SoundBuffer buf = silence(1.0);
+    for (std::size_t i = 0; i < buf.size(); ++i) {
+        const double t = i / kRate;
+        const double wobble = 0.8 + 0.2 * std::sin(kTau * 8.0 * t);
+        const double tone =
+            0.6 * std::sin(kTau * 55.0 * t) + 0.3 * std::sin(kTau * 110.0 * t) + 0.15 * std::sin(kTau * 165.0 * t);
+        buf[i] = static_cast<float>(wobble * tone);
+    }
+    return make_clip("engine_hum", buf);
+}
+
+ClipPtr door_chime() {
+    SoundBuffer buf = silence(1.2);
+    add_note(buf, 0.0, 0.6, 659.25, 0.6, Wave::sine, 0.25);
+    add_note(buf, 0.0, 0.6, 2 * 659.25, 0.15, Wave::sine, 0.15);
+    add_note(buf, 0.5, 0.7, 523.25, 0.6, Wave::sine, 0.3);
+    add_note(buf, 0.5, 0.7, 2 * 523.25, 0.15, Wave::sine, 0.18);
+    return make_clip("door_chime", buf);
+}
+
+ClipPtr coin() {
+    SoundBuffer buf = silence(0.3);
+    add_note(buf, 0.0, 0.08, 987.77, 0.5, Wave::soft_square, 0.2);
+    add_note(buf, 0.08, 0.22, 1318.51, 0.5, Wave::soft_square, 0.1);
+    return make_clip("coin", buf);
+}
+
+ClipPtr explosion() {
+    SoundBuffer buf = silence(1.5);
+    // A fixed seed: the same blast every run.
+    std::uint32_t seed = 0x2545F491u;
+    double low = 0.0;
+    for (std::size_t i = 0; i < buf.size(); ++i) {
+        const double t = i / kRate;
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = (seed >> 8) / 8388608.0 - 1.0;
+        // The rumble darkens as it dies away.
+        const double cutoff = 0.05 + 0.3 * std::exp(-t / 0.15);
+        low += cutoff * (noise - low);
+        double env = std::exp(-t / 0.35);
+        if (t < 0.005) env *= t / 0.005;
+        const double thump = std::sin(kTau * (55.0 * t - 25.0 * t * t / 2.0)) * std::exp(-t / 0.2);
+        double fade = std::min(1.0, (1.5 - t) / 0.05);
+        buf[i] = static_cast<float>(fade * (env * low * 2.0 + 0.6 * thump));
+    }
+    return make_clip("explosion", buf);
+}
+
+}  // namespace
+
+void add_game_sounds(engine::ClipRegistry& clips) {
+    clips.add("menu_music", menu_music);
+    clips.add("level_music", level_music);
+    clips.add("engine_hum", engine_hum);
+    clips.add("door_chime", door_chime);
+    clips.add("coin", coin);
+    clips.add("explosion", explosion);
+}
+
+}  // namespace game
