@@ -15,7 +15,7 @@ void BusEntryPoint::on_trigger_enter(engine::Object& other) {
     if (auto* controller = find_component<GamePlayPickDrop>())
         controller->PassengerReached();
     else
-        pickdrop::config_fault(*this, "no GamePlayPickDrop in the scene");
+        faults_.scene(*this, "no GamePlayPickDrop in the scene");
 }
 
 void BusEntryPoint::describe(engine::Describer<BusEntryPoint>& d) { d.field("count", &BusEntryPoint::count); }

@@ -15,9 +15,10 @@ void CubeDropPassenger::People_animation() {
     engine::Object* body = man.get();
     engine::Object* target = pos.get();
     if (!body || !target) {
-        if (!reported_)
-            pickdrop::config_fault(*this, !body ? "man is not set" : "no active \"PassengerDestination\" found");
-        reported_ = true;
+        if (!body)
+            faults_.missing(*this, &CubeDropPassenger::man);
+        else
+            faults_.scene(*this, "no active \"PassengerDestination\" found");
         return;
     }
     passengers::step_towards(*body, target->position(), movementSpeed, runtime().dt());

@@ -16,8 +16,10 @@ void PickUpPassenger::People_animation() {
     engine::Object* body = man.get();
     engine::Object* target = pos.get();
     if (!body || !target) {
-        if (!reported_) pickdrop::config_fault(*this, !body ? "man is not set" : "no active \"BusEnterPoint\" found");
-        reported_ = true;
+        if (!body)
+            faults_.missing(*this, &PickUpPassenger::man);
+        else
+            faults_.scene(*this, "no active \"BusEnterPoint\" found");
         return;
     }
     passengers::step_towards(*body, target->position(), movementSpeed, runtime().dt());

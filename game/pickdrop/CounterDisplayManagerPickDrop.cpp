@@ -43,7 +43,7 @@ void CounterDisplayManagerPickDrop::on_frame() {
         if (auto* controller = find_component<GamePlayPickDrop>())
             controller->GameFailFunctionality();
         else
-            pickdrop::config_fault(*this, "no GamePlayPickDrop in the scene");
+            faults_.scene(*this, "no GamePlayPickDrop in the scene");
         return;
     }
     if (engine::Text* text = CrntTimeText.get()) {
