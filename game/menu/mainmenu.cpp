@@ -218,34 +218,30 @@ void mainmenu::OnClickParkingModeBtn() { show(&mainmenu::parkingLevelSelectionPa
 
 void mainmenu::OnCloseParkinglevelSelection() { show(&mainmenu::parkingLevelSelectionPanel, false); }
 
-void mainmenu::OnClickLevels(std::int32_t level) {
+// Level 1 is always open; any other needs its unlock key. A locked level shows the notice.
+bool mainmenu::may_launch(std::int32_t level, const char* mode, std::string (*unlock_key)(int)) {
     if (level < 1) {
-        faults_.scene(*this, "a pick-and-drop level button carries level " + std::to_string(level));
-        return;
+        faults_.scene(*this, "a " + std::string(mode) + " level button carries level " + std::to_string(level));
+        return false;
     }
-    engine::Store& store = runtime().store();
-    if (store.get_int(keys::level_unlock(level)) != 1 && level != 1) {
-        engine::Log::info("MENU: pick-and-drop level " + std::to_string(level) + " is locked");
+    if (level != 1 && runtime().store().get_int(unlock_key(level)) != 1) {
+        engine::Log::info("MENU: " + std::string(mode) + " level " + std::to_string(level) + " is locked");
         show_level_locked();
-        return;
+        return false;
     }
-    store.set_int(keys::level_no, level);
+    return true;
+}
+
+void mainmenu::OnClickLevels(std::int32_t level) {
+    if (!may_launch(level, "pick-and-drop", keys::level_unlock)) return;
+    runtime().store().set_int(keys::level_no, level);
     SceneToLoad();
     show(&mainmenu::loadingPanel, true);
 }
 
 void mainmenu::OnParkingLevelSelection(std::int32_t level) {
-    if (level < 1) {
-        faults_.scene(*this, "a parking level button carries level " + std::to_string(level));
-        return;
-    }
-    engine::Store& store = runtime().store();
-    if (store.get_int(keys::parking_level_unlock(level)) != 1 && level != 1) {
-        engine::Log::info("MENU: parking level " + std::to_string(level) + " is locked");
-        show_level_locked();
-        return;
-    }
-    store.set_int(keys::parking_level_no, level);
+    if (!may_launch(level, "parking", keys::parking_level_unlock)) return;
+    runtime().store().set_int(keys::parking_level_no, level);
     runtime().load_scene(scenes::parking);
     show(&mainmenu::loadingPanel, true);
 }

@@ -120,6 +120,8 @@ private:
     void choose_scheme(std::int32_t mode);
     void show_coins();
     void show_level_locked();
+    // Whether a level button's level may load; reports why not.
+    bool may_launch(std::int32_t level, const char* mode, std::string (*unlock_key)(int));
 
     ConfigFaults faults_{"MENU"};
     int slider_listener_ = 0;
