@@ -88,12 +88,14 @@ void BusSelectionPane::apply_button_rule() {
 }
 
 BusStatus* BusSelectionPane::current_status() {
-    const engine::ObjectRef* ref = faults_.element(*this, &BusSelectionPane::buses, static_cast<std::size_t>(currentIndex));
+    const engine::ObjectRef* ref =
+        faults_.element(*this, &BusSelectionPane::buses, static_cast<std::size_t>(currentIndex));
     if (!ref) return nullptr;
     engine::Object* bus = ref->get();
     BusStatus* status = bus ? bus->get<BusStatus>() : nullptr;
     if (!status)
-        faults_.element_fault(*this, &BusSelectionPane::buses, static_cast<std::size_t>(currentIndex), "has no BusStatus");
+        faults_.element_fault(*this, &BusSelectionPane::buses, static_cast<std::size_t>(currentIndex),
+                              "has no BusStatus");
     return status;
 }
 

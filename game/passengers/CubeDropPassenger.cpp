@@ -2,7 +2,6 @@
 
 #include "engine/core/Runtime.h"
 #include "game/passengers/PassengerWalk.h"
-#include "game/pickdrop/SceneSwitch.h"
 #include "game/state/Tags.h"
 
 namespace game {

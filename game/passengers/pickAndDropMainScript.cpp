@@ -87,7 +87,8 @@ void pickAndDropMainScript::setLevel() {
     for (const engine::ObjectRef& level : totalLevels) set_shown(level, false);
     std::int32_t index = runtime().store().get_int(keys::level_no) - 1;
     if (index < 0 || index >= static_cast<std::int32_t>(totalLevels.size())) {
-        faults_.field(*this, &pickAndDropMainScript::totalLevels, "has no object for level " + std::to_string(index + 1));
+        faults_.field(*this, &pickAndDropMainScript::totalLevels,
+                      "has no object for level " + std::to_string(index + 1));
         if (totalLevels.empty()) return;
         index = 0;
     }
@@ -367,7 +368,8 @@ engine::Routine pickAndDropMainScript::dropPassInst() {
 engine::ObjectRef pickAndDropMainScript::spawn_alighting() {
     engine::Object* door = passengerAiPoints.size() > 1 ? passengerAiPoints[1].get() : nullptr;
     if (!door) {
-        faults_.element_fault(*this, &pickAndDropMainScript::passengerAiPoints, 1, "is needed as the door for alighting");
+        faults_.element_fault(*this, &pickAndDropMainScript::passengerAiPoints, 1,
+                              "is needed as the door for alighting");
         return {};
     }
     if (dropOffPersons.size() < 2) {

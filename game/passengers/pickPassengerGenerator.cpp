@@ -1,7 +1,6 @@
 #include "game/passengers/pickPassengerGenerator.h"
 
 #include "engine/core/Runtime.h"
-#include "game/pickdrop/SceneSwitch.h"
 
 namespace game {
 

@@ -1,7 +1,6 @@
 #include "game/pickdrop/CarBrakeHandler.h"
 
 #include "engine/vehicle/OnScreenButton.h"
-#include "game/pickdrop/SceneSwitch.h"
 
 namespace game {
 

@@ -6,7 +6,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
-#include "game/pickdrop/SceneSwitch.h"
 #include "game/state/SavedKeys.h"
 
 namespace game {

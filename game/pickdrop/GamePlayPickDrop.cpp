@@ -83,8 +83,8 @@ void GamePlayPickDrop::read_selection() {
     musicStatus = store.get_int(keys::music);
     if (!isFreeMode && (levelNo < 1 || levelNo > static_cast<std::int32_t>(lvls.size()))) {
         faults_.field(*this, &GamePlayPickDrop::levelNo,
-                      "saved \"levelNo\" " + std::to_string(levelNo) + " is outside the " + std::to_string(lvls.size()) +
-                          " levels; playing level 1");
+                      "saved \"levelNo\" " + std::to_string(levelNo) + " is outside the " +
+                          std::to_string(lvls.size()) + " levels; playing level 1");
         levelNo = 1;
         store.set_int(keys::level_no, levelNo);
     }

@@ -24,8 +24,8 @@ void show_figure(const engine::CompRef<engine::Text>& text, std::int32_t value) 
 // The balance after the reward; a damaged saved balance stops at the largest figure instead of wrapping.
 std::int32_t pay(engine::Store& store, std::int32_t reward) {
     const std::int64_t sum = std::int64_t{store.get_int(keys::rewarded_coins)} + reward;
-    const auto balance = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    const auto balance = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     if (reward != 0) store.set_int(keys::rewarded_coins, balance);
     return balance;
 }

@@ -1,6 +1,5 @@
 #include "game/state/MainMenuLevelSelectionManager.h"
 
-
 namespace game {
 
 void MainMenuLevelSelectionManager::on_frame() { SceneToLoad(); }

@@ -58,15 +58,19 @@ struct StrayEnd {
 TEST(BoardingRun, EndStepsOnlyEndTheirOwnStage) {
     const std::vector<StrayEnd> rows = {
         {"fresh", [](BoardingRun&) {}, BoardingStage::to_pick_up},
-        {"aboard", [](BoardingRun& r) {
+        {"aboard",
+         [](BoardingRun& r) {
              r.start_boarding();
              r.end_boarding(true);
-         }, BoardingStage::to_drop_off},
+         },
+         BoardingStage::to_drop_off},
         {"alighting", [](BoardingRun& r) { r.start_alighting(); }, BoardingStage::alighting},
-        {"delivered", [](BoardingRun& r) {
+        {"delivered",
+         [](BoardingRun& r) {
              r.start_alighting();
              r.end_alighting();
-         }, BoardingStage::delivered},
+         },
+         BoardingStage::delivered},
     };
     for (const StrayEnd& row : rows) {
         SCOPED_TRACE(row.name);

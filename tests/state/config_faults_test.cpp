@@ -121,7 +121,9 @@ TEST_F(ConfigFaultsTest, EachComponentReportsItsOwnFaults) {
 class RegisteredDashboard : public engine::Component {
 public:
     engine::ObjectRef panel;
-    static void describe(engine::Describer<RegisteredDashboard>& d) { d.field("cabPanel", &RegisteredDashboard::panel); }
+    static void describe(engine::Describer<RegisteredDashboard>& d) {
+        d.field("cabPanel", &RegisteredDashboard::panel);
+    }
     game::ConfigFaults faults{"DASH"};
 };
 

@@ -5,8 +5,8 @@
 
 #include "app/App.h"
 #include "engine/content/SceneFile.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Ui.h"
 #include "game/state/LoadingBarScript.h"
 #include "game/state/MainMenuLevelSelectionManager.h"
