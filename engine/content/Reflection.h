@@ -198,6 +198,8 @@ public:
         };
         if constexpr (std::is_same_v<F, Event>)
             f.event = [member](Component& c) { return &(static_cast<T&>(c).*member); };
+        f.address = [member](const Component& c) -> const void* { return &(static_cast<const T&>(c).*member); };
+        f.value_type = typeid(F);
         info_.fields.push_back(std::move(f));
     }
 
@@ -209,6 +211,8 @@ public:
         FieldTraits<F>::describe(f);
         f.get = [shared](Component&) { return FieldTraits<F>::get(*shared); };
         f.set = [shared](Component&, const Value& v, std::string& e) { return FieldTraits<F>::set(*shared, v, e); };
+        f.address = [shared](const Component&) -> const void* { return shared; };
+        f.value_type = typeid(F);
         info_.fields.push_back(std::move(f));
     }
 
@@ -238,5 +242,27 @@ private:
     }
     TypeInfo& info_;
 };
+
+// The reflected field behind a member of T (`&Door::speed`), looked up in
+// `info` through the component `owner`; nullptr when T does not describe it.
+template <class T, class C, class F>
+const FieldInfo* field_of(const TypeInfo& info, const T& owner, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>, "the member belongs to the owner's type");
+    return info.field_at(owner, &(owner.*member), typeid(F));
+}
+
+// The same for a component whose type may not be registered: its own
+// description is read when the registry has none. Meant for messages, not for
+// every frame. Empty when T does not describe the field.
+template <class T, class C, class F>
+std::string reflected_field_name(const T& owner, F C::*member) {
+    if (const TypeInfo* info = owner.type())
+        if (const FieldInfo* f = field_of(*info, owner, member)) return f->name;
+    TypeInfo own;
+    Describer<T> d(own);
+    T::describe(d);
+    const FieldInfo* f = field_of(own, owner, member);
+    return f ? f->name : std::string();
+}
 
 }  // namespace engine

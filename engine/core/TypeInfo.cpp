@@ -44,6 +44,13 @@ const MethodInfo* TypeInfo::method(const std::string& method_name) const {
     return nullptr;
 }
 
+const FieldInfo* TypeInfo::field_at(const Component& owner, const void* address, const std::type_index& type) const {
+    // The type tells apart a field and the first member of a field stored at the same place.
+    for (const auto& f : fields)
+        if (f.value_type == type && f.address && f.address(owner) == address) return &f;
+    return nullptr;
+}
+
 std::string type_display_name(const std::type_index& type) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);

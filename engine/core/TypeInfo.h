@@ -32,6 +32,10 @@ struct FieldInfo {
     std::function<bool(Component&, const Value&, std::string& error)> set;
     // For events: the event itself, which scene files bind to methods.
     std::function<Event*(Component&)> event;
+    // Where the field lives in a component, and its C++ type: together they
+    // find a field's reflected name from its member (see field_of).
+    std::function<const void*(const Component&)> address;
+    std::type_index value_type = typeid(void);
 };
 
 enum class ArgKind { none, boolean, integer, number, string };
@@ -54,6 +58,8 @@ struct TypeInfo {
 
     const FieldInfo* field(const std::string& field_name) const;
     const MethodInfo* method(const std::string& method_name) const;
+    // The field stored at `address` in `owner` with that C++ type, or nullptr.
+    const FieldInfo* field_at(const Component& owner, const void* address, const std::type_index& type) const;
 };
 
 std::string type_display_name(const std::type_index& type);

@@ -11,14 +11,14 @@ void BusParkingLevelUnlocker::on_start() {
     if (const mainmenu* menu = find_component<mainmenu>())
         levelUnlocked = menu->levelUnLockedParking;
     else
-        faults_.report(*this, "the scene has no mainmenu");
+        faults_.scene(*this, "the scene has no mainmenu");
 }
 
 void BusParkingLevelUnlocker::on_frame() {
     const engine::Store& store = runtime().store();
     for (int n = 2; n <= kLastLevel; ++n)
         if (store.get_int(keys::timed_parking_unlock(n)) == 1)
-            faults_.show_element(*this, lvlLocks, static_cast<std::size_t>(n - 2), "lvlLocks", false);
+            faults_.show_element(*this, &BusParkingLevelUnlocker::lvlLocks, static_cast<std::size_t>(n - 2), false);
 }
 
 void BusParkingLevelUnlocker::describe(engine::Describer<BusParkingLevelUnlocker>& d) {

@@ -13,22 +13,23 @@ void BusSelectionPane::on_start() {
     currentIndex = runtime().store().get_int(keys::current_bus_index, 0);
     // Nothing writes the starting position; a stray saved value opens on the first bus.
     if (buses.empty()) {
-        faults_.report(*this, "buses is empty");
+        faults_.field(*this, &BusSelectionPane::buses, "is empty");
         return;
     }
     if (currentIndex < 0 || currentIndex >= static_cast<std::int32_t>(buses.size())) {
-        faults_.report(*this, "saved " + std::string(keys::current_bus_index) + " " + std::to_string(currentIndex) +
-                                  " is not a position of its " + std::to_string(buses.size()) + " buses");
+        faults_.field(*this, &BusSelectionPane::currentIndex,
+                      "saved " + std::string(keys::current_bus_index) + " " + std::to_string(currentIndex) +
+                          " is not a position of its " + std::to_string(buses.size()) + " buses");
         currentIndex = 0;
     }
-    faults_.show_element(*this, buses, static_cast<std::size_t>(currentIndex), "buses", true);
+    faults_.show_element(*this, &BusSelectionPane::buses, static_cast<std::size_t>(currentIndex), true);
     apply_button_rule();
-    faults_.show_element(*this, busSpecs, static_cast<std::size_t>(currentIndex), "busSpecs", true);
+    faults_.show_element(*this, &BusSelectionPane::busSpecs, static_cast<std::size_t>(currentIndex), true);
 }
 
 void BusSelectionPane::on_frame() {
     apply_button_rule();
-    faults_.show_element(*this, busSpecs, static_cast<std::size_t>(currentIndex), "busSpecs", true);
+    faults_.show_element(*this, &BusSelectionPane::busSpecs, static_cast<std::size_t>(currentIndex), true);
 }
 
 void BusSelectionPane::OnNextButtonClick() {
@@ -45,18 +46,18 @@ void BusSelectionPane::OnBackButtonClick() {
 
 void BusSelectionPane::show_current() {
     DisableBuses();
-    faults_.show_element(*this, buses, static_cast<std::size_t>(currentIndex), "buses", true);
-    faults_.show_element(*this, busSpecs, static_cast<std::size_t>(currentIndex), "busSpecs", true);
+    faults_.show_element(*this, &BusSelectionPane::buses, static_cast<std::size_t>(currentIndex), true);
+    faults_.show_element(*this, &BusSelectionPane::busSpecs, static_cast<std::size_t>(currentIndex), true);
     apply_button_rule();
     BusStatus* status = current_status();
-    engine::Text* price = faults_.component(*this, busPrice, "busPrice");
+    engine::Text* price = faults_.component(*this, &BusSelectionPane::busPrice);
     if (status && price) price->text = std::to_string(status->busPrice);
 }
 
 void BusSelectionPane::DisableBuses() {
     for (std::size_t i = 0; i < buses.size(); ++i) {
-        faults_.show_element(*this, buses, i, "buses", false);
-        faults_.show_element(*this, busSpecs, i, "busSpecs", false);
+        faults_.show_element(*this, &BusSelectionPane::buses, i, false);
+        faults_.show_element(*this, &BusSelectionPane::busSpecs, i, false);
     }
 }
 
@@ -66,32 +67,35 @@ void BusSelectionPane::OnBuyBus() {
     engine::Store& store = runtime().store();
     const std::int32_t balance = store.get_int(keys::rewarded_coins);
     if (balance < status->busPrice) {
-        faults_.show(*this, necPanel, "necPanel", true);
+        faults_.show(*this, &BusSelectionPane::necPanel, true);
         return;
     }
     store.set_int(keys::rewarded_coins, balance - status->busPrice);
     store.set_int(keys::bus_owned(currentIndex), 1);
-    faults_.show(*this, buyBtn, "buyBtn", false);
-    faults_.show(*this, playBtn, "playBtn", true);
+    faults_.show(*this, &BusSelectionPane::buyBtn, false);
+    faults_.show(*this, &BusSelectionPane::playBtn, true);
 }
 
-void BusSelectionPane::OnCloseNecPanel() { faults_.show(*this, necPanel, "necPanel", false); }
+void BusSelectionPane::OnCloseNecPanel() { faults_.show(*this, &BusSelectionPane::necPanel, false); }
 
 void BusSelectionPane::OnSelectBus() { runtime().store().set_int(keys::bus_no, currentIndex); }
 
 void BusSelectionPane::apply_button_rule() {
     BusStatus* status = current_status();
     if (!status) return;
-    faults_.show(*this, buyBtn, "buyBtn", status->isLocked);
-    faults_.show(*this, playBtn, "playBtn", !status->isLocked);
+    faults_.show(*this, &BusSelectionPane::buyBtn, status->isLocked);
+    faults_.show(*this, &BusSelectionPane::playBtn, !status->isLocked);
 }
 
 BusStatus* BusSelectionPane::current_status() {
-    const engine::ObjectRef* ref = faults_.element(*this, buses, static_cast<std::size_t>(currentIndex), "buses");
+    const engine::ObjectRef* ref =
+        faults_.element(*this, &BusSelectionPane::buses, static_cast<std::size_t>(currentIndex));
     if (!ref) return nullptr;
     engine::Object* bus = ref->get();
     BusStatus* status = bus ? bus->get<BusStatus>() : nullptr;
-    if (!status) faults_.report(*this, "buses[" + std::to_string(currentIndex) + "] has no BusStatus");
+    if (!status)
+        faults_.element_fault(*this, &BusSelectionPane::buses, static_cast<std::size_t>(currentIndex),
+                              "has no BusStatus");
     return status;
 }
 

@@ -17,7 +17,7 @@ void BusStatus::check_ownership() {
     }
     // A negative index names no ownership key; such a bus stays locked.
     if (busIndex < 0) {
-        faults_.report(*this, "busIndex " + std::to_string(busIndex) + " names no bus");
+        faults_.field(*this, &BusStatus::busIndex, std::to_string(busIndex) + " names no bus");
         isLocked = true;
         return;
     }

@@ -5,7 +5,7 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
-#include "game/menu/SceneFaults.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -24,7 +24,7 @@ public:
 private:
     void check_ownership();
 
-    SceneFaults faults_;
+    ConfigFaults faults_{"MENU"};
 };
 
 }  // namespace game

@@ -17,7 +17,7 @@ void FSlider::fill(float amount) {
     if (engine::Image* image = object().get<engine::Image>())
         image->set_fill_amount(amount);
     else
-        faults_.report(*this, "the object has no UIImage");
+        faults_.scene(*this, "the object has no Image");
 }
 
 void FSlider::describe(engine::Describer<FSlider>& d) { d.field("loadtime", &FSlider::loadtime); }

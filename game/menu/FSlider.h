@@ -3,7 +3,7 @@
 // game time, like a short progress bar.
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
-#include "game/menu/SceneFaults.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ public:
 private:
     void fill(float amount);
 
-    SceneFaults faults_;
+    ConfigFaults faults_{"MENU"};
 };
 
 }  // namespace game

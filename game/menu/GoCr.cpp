@@ -27,12 +27,12 @@ void GoCr::Image1() {
 }
 
 void GoCr::Image0() {
-    faults_.show(*this, uibut, "uibut", true);
+    faults_.show(*this, &GoCr::uibut, true);
     object().set_active(false);
 }
 
 void GoCr::show_only(std::size_t shown) {
-    for (std::size_t i = 0; i < kImages; ++i) faults_.show_element(*this, gopanelk, i, "gopanelk", i == shown);
+    for (std::size_t i = 0; i < kImages; ++i) faults_.show_element(*this, &GoCr::gopanelk, i, i == shown);
 }
 
 void GoCr::describe(engine::Describer<GoCr>& d) {

@@ -6,7 +6,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "game/menu/SceneFaults.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -30,7 +30,7 @@ public:
 private:
     void show_only(std::size_t shown);
 
-    SceneFaults faults_;
+    ConfigFaults faults_{"MENU"};
 };
 
 }  // namespace game

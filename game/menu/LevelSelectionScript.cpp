@@ -20,7 +20,7 @@ void LevelSelectionScript::set_usable(std::size_t i, bool usable) {
     if (engine::Button* button = levelBtns[i].get())
         button->interactable = usable;
     else
-        faults_.report(*this, "levelBtns[" + std::to_string(i) + "] is not set");
+        faults_.element_fault(*this, &LevelSelectionScript::levelBtns, i, "is not set");
 }
 
 void LevelSelectionScript::describe(engine::Describer<LevelSelectionScript>& d) {

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Ui.h"
-#include "game/menu/SceneFaults.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -24,7 +24,7 @@ public:
 private:
     void set_usable(std::size_t i, bool usable);
 
-    SceneFaults faults_;
+    ConfigFaults faults_{"MENU"};
 };
 
 }  // namespace game

@@ -12,10 +12,10 @@ void ParkingLevelUnlocker::on_frame() {
         const std::size_t lock = static_cast<std::size_t>(n - 2);
         const std::size_t label = static_cast<std::size_t>(n - 1);
         if (store.get_int(keys::parking_level_unlock(n)) == 1) {
-            faults_.show_element(*this, lvlLocks, lock, "lvlLocks", false);
-            faults_.show_element(*this, lvltext, label, "lvltext", true);
+            faults_.show_element(*this, &ParkingLevelUnlocker::lvlLocks, lock, false);
+            faults_.show_element(*this, &ParkingLevelUnlocker::lvltext, label, true);
         } else {
-            faults_.show_element(*this, lvltext, label, "lvltext", false);
+            faults_.show_element(*this, &ParkingLevelUnlocker::lvltext, label, false);
         }
     }
 }

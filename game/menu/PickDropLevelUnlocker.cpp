@@ -11,10 +11,10 @@ void PickDropLevelUnlocker::on_frame() {
     for (int n = 2; n <= kLastLevel; ++n) {
         const std::size_t i = static_cast<std::size_t>(n - 2);
         if (store.get_int(keys::level_unlock(n)) == 1) {
-            faults_.show_element(*this, lvlLocks, i, "lvlLocks", false);
-            faults_.show_element(*this, lvltext, i, "lvltext", true);
+            faults_.show_element(*this, &PickDropLevelUnlocker::lvlLocks, i, false);
+            faults_.show_element(*this, &PickDropLevelUnlocker::lvltext, i, true);
         } else {
-            faults_.show_element(*this, lvltext, i, "lvltext", false);
+            faults_.show_element(*this, &PickDropLevelUnlocker::lvltext, i, false);
         }
     }
 }

@@ -7,7 +7,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "game/menu/SceneFaults.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -25,7 +25,7 @@ public:
     static void describe(engine::Describer<PickDropLevelUnlocker>& d);
 
 private:
-    SceneFaults faults_;
+    ConfigFaults faults_{"MENU"};
 };
 
 }  // namespace game

@@ -8,14 +8,11 @@ namespace game {
 
 void levelUnlocsys::on_frame() {
     const engine::Store& store = runtime().store();
-    const struct {
-        const engine::ObjectRef& lock;
-        const char* field;
-    } locks[] = {{Lock2, "Lock2"}, {Lock3, "Lock3"}, {Lock4, "Lock4"},
-                 {Lock5, "Lock5"}, {Lock6, "Lock6"}, {Lock7, "Lock7"}};
+    using L = levelUnlocsys;
+    engine::ObjectRef L::*const locks[] = {&L::Lock2, &L::Lock3, &L::Lock4, &L::Lock5, &L::Lock6, &L::Lock7};
     int n = 2;
-    for (const auto& level : locks) {
-        if (store.get_int(keys::unlock_level(n)) == n) faults_.show(*this, level.lock, level.field, false);
+    for (engine::ObjectRef L::*lock : locks) {
+        if (store.get_int(keys::unlock_level(n)) == n) faults_.show(*this, lock, false);
         ++n;
     }
 }

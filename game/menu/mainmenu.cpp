@@ -11,6 +11,7 @@
 #include "engine/vehicle/ControlSettings.h"
 #include "game/cameras/CameraMove.h"
 #include "game/menu/BusSelectionPane.h"
+#include "game/state/ControlScheme.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneTable.h"
 
@@ -28,7 +29,7 @@ void mainmenu::on_created() {
     const engine::Store& store = runtime().store();
     levelUnlocked = store.get_int(keys::level_no);
     levelUnLockedParking = store.get_int(keys::level_no_parking);
-    controlSelected = store.get_string(keys::games_control, controls::steering_wheel);
+    controlSelected = controls::saved(store);
     musicStatus = store.get_int(keys::music);
     totalScore = store.get_int(keys::rewarded_coins);
 }
@@ -40,7 +41,7 @@ void mainmenu::on_start() {
     const float volume = runtime().store().get_float(keys::volume, kVolumeWhenMissing);
     engine::Audio::of(runtime()).set_master_volume(volume);
     // The slider is set before the listener is attached, so starting the menu saves nothing.
-    if (engine::Slider* s = faults_.component(*this, slider, "slider")) {
+    if (engine::Slider* s = faults_.component(*this, &mainmenu::slider)) {
         s->set_value(volume);
         slider_listener_ = s->on_value_changed.add_listener([this](const engine::Value&) { ValueChangeCheck(); });
     }
@@ -55,55 +56,55 @@ void mainmenu::on_destroy() {
 }
 
 void mainmenu::show_coins() {
-    if (engine::Text* text = faults_.component(*this, scoreDisplay, "scoreDisplay"))
+    if (engine::Text* text = faults_.component(*this, &mainmenu::scoreDisplay))
         text->text = std::to_string(runtime().store().get_int(keys::rewarded_coins));
 }
 
 void mainmenu::move_camera(bool moving) {
-    if (CameraMove* camera = faults_.component(*this, cam, "cam")) camera->moveCam = moving;
+    if (CameraMove* camera = faults_.component(*this, &mainmenu::cam)) camera->moveCam = moving;
 }
 
 // Panels.
 
 void mainmenu::OnClickMainMenuNextPanelsBtn() {
-    show(iconBus, "iconBus", false);
-    show(mainMenuPanel, "mainMenuPanel", false);
-    show(busSelectionPanel, "busSelectionPanel", true);
+    show(&mainmenu::iconBus, false);
+    show(&mainmenu::mainMenuPanel, false);
+    show(&mainmenu::busSelectionPanel, true);
     move_camera(true);
 }
 
 void mainmenu::OnClickGarageBtn() {
-    show(mainMenuPanel, "mainMenuPanel", false);
-    show(busSelectionPanel, "busSelectionPanel", true);
-    show(iconBus, "iconBus", false);
+    show(&mainmenu::mainMenuPanel, false);
+    show(&mainmenu::busSelectionPanel, true);
+    show(&mainmenu::iconBus, false);
 }
 
 void mainmenu::OnClickBusSelectionPanelConfirmBtn() {
-    show(iconBus, "iconBus", false);
-    show(mainMenuPanel, "mainMenuPanel", false);
-    show(busSelectionPanel, "busSelectionPanel", false);
-    show(modeSelectionPanel, "modeSelectionPanel", true);
+    show(&mainmenu::iconBus, false);
+    show(&mainmenu::mainMenuPanel, false);
+    show(&mainmenu::busSelectionPanel, false);
+    show(&mainmenu::modeSelectionPanel, true);
     move_camera(false);
 }
 
 void mainmenu::OnClickSettingsPanel() {
-    show(iconBus, "iconBus", false);
-    show(mainMenuPanel, "mainMenuPanel", false);
-    show(settingsPanel, "settingsPanel", true);
+    show(&mainmenu::iconBus, false);
+    show(&mainmenu::mainMenuPanel, false);
+    show(&mainmenu::settingsPanel, true);
     move_camera(false);
 }
 
 void mainmenu::OnClickQuitBtn() {
-    show(gameQuitPanel, "gameQuitPanel", true);
-    show(iconBus, "iconBus", false);
-    show(mainMenuPanel, "mainMenuPanel", false);
+    show(&mainmenu::gameQuitPanel, true);
+    show(&mainmenu::iconBus, false);
+    show(&mainmenu::mainMenuPanel, false);
     move_camera(false);
 }
 
 void mainmenu::OnClickNoQuitBtn() {
-    show(gameQuitPanel, "gameQuitPanel", false);
-    show(mainMenuPanel, "mainMenuPanel", true);
-    show(iconBus, "iconBus", true);
+    show(&mainmenu::gameQuitPanel, false);
+    show(&mainmenu::mainMenuPanel, true);
+    show(&mainmenu::iconBus, true);
     move_camera(true);
 }
 
@@ -111,30 +112,30 @@ void mainmenu::OnClickYesQuitBtn() { engine::Platform::of(runtime()).request_qui
 
 void mainmenu::OnClickBackPanelsBtn() {
     // The first shown panel of this order decides; the quit confirmation is not one of them.
-    auto shown = [this](const engine::ObjectRef& ref, const char* field) {
-        const engine::Object* panel = faults_.object(*this, ref, field);
+    auto shown = [this](engine::ObjectRef mainmenu::*field) {
+        const engine::Object* panel = faults_.object(*this, field);
         return panel && panel->active_self();
     };
-    if (shown(levelSelectionPanel, "levelSelectionPanel")) {
-        show(iconBus, "iconBus", false);
-        show(levelSelectionPanel, "levelSelectionPanel", false);
-        show(mainMenuPanel, "mainMenuPanel", false);
-        show(busSelectionPanel, "busSelectionPanel", true);
-        show(garage, "garage", true);
+    if (shown(&mainmenu::levelSelectionPanel)) {
+        show(&mainmenu::iconBus, false);
+        show(&mainmenu::levelSelectionPanel, false);
+        show(&mainmenu::mainMenuPanel, false);
+        show(&mainmenu::busSelectionPanel, true);
+        show(&mainmenu::garage, true);
         move_camera(true);
-    } else if (shown(busSelectionPanel, "busSelectionPanel")) {
-        show(busSelectionPanel, "busSelectionPanel", false);
-        show(mainMenuPanel, "mainMenuPanel", true);
-        show(iconBus, "iconBus", true);
+    } else if (shown(&mainmenu::busSelectionPanel)) {
+        show(&mainmenu::busSelectionPanel, false);
+        show(&mainmenu::mainMenuPanel, true);
+        show(&mainmenu::iconBus, true);
         move_camera(true);
-    } else if (shown(modeSelectionPanel, "modeSelectionPanel")) {
-        show(modeSelectionPanel, "modeSelectionPanel", false);
-        show(mainMenuPanel, "mainMenuPanel", false);
-        show(busSelectionPanel, "busSelectionPanel", true);
-    } else if (shown(settingsPanel, "settingsPanel")) {
-        show(settingsPanel, "settingsPanel", false);
-        show(mainMenuPanel, "mainMenuPanel", true);
-        show(iconBus, "iconBus", true);
+    } else if (shown(&mainmenu::modeSelectionPanel)) {
+        show(&mainmenu::modeSelectionPanel, false);
+        show(&mainmenu::mainMenuPanel, false);
+        show(&mainmenu::busSelectionPanel, true);
+    } else if (shown(&mainmenu::settingsPanel)) {
+        show(&mainmenu::settingsPanel, false);
+        show(&mainmenu::mainMenuPanel, true);
+        show(&mainmenu::iconBus, true);
         move_camera(true);
     }
 }
@@ -143,16 +144,16 @@ void mainmenu::OnClickBackPanelsBtn() {
 
 // Each music button gives way to the other, so exactly one of them is on screen.
 void mainmenu::OnClickMusicOn() {
-    if (engine::AudioSource* music = faults_.component(*this, audioSource, "audioSource")) music->play();
-    show(musicOnBtn, "musicOnBtn", false);
-    show(musicOffBtn, "musicOffBtn", true);
+    if (engine::AudioSource* music = faults_.component(*this, &mainmenu::audioSource)) music->play();
+    show(&mainmenu::musicOnBtn, false);
+    show(&mainmenu::musicOffBtn, true);
     runtime().store().set_int(keys::music, 0);
 }
 
 void mainmenu::OnClickMusicOff() {
-    if (engine::AudioSource* music = faults_.component(*this, audioSource, "audioSource")) music->stop();
-    show(musicOffBtn, "musicOffBtn", false);
-    show(musicOnBtn, "musicOnBtn", true);
+    if (engine::AudioSource* music = faults_.component(*this, &mainmenu::audioSource)) music->stop();
+    show(&mainmenu::musicOffBtn, false);
+    show(&mainmenu::musicOnBtn, true);
     runtime().store().set_int(keys::music, 1);
 }
 
@@ -163,47 +164,30 @@ void mainmenu::InitialMusicStatusCheck() {
         OnClickMusicOn();
 }
 
-void mainmenu::show_indicators(bool steering, bool acc, bool tilt) {
-    show(steeringimg, "steeringimg", steering);
-    show(accimg, "accimg", acc);
-    show(tiltimg, "tiltimg", tilt);
+void mainmenu::show_indicators(std::int32_t mode) {
+    show(&mainmenu::steeringimg, mode == engine::ControlSettings::kSteeringWheel);
+    show(&mainmenu::accimg, mode == engine::ControlSettings::kTilt);
+    show(&mainmenu::tiltimg, mode == engine::ControlSettings::kDirectionButtons);
 }
 
-void mainmenu::OnClickStearingWheel() {
-    runtime().store().set_string(keys::games_control, controls::steering_wheel);
-    engine::ControlSettings::of(runtime()).mode = engine::ControlSettings::kSteeringWheel;
-    show_indicators(true, false, false);
+void mainmenu::choose_scheme(std::int32_t mode) {
+    controls::choose(runtime(), mode);
+    show_indicators(mode);
 }
 
-void mainmenu::OnClickDirectionButtons() {
-    engine::ControlSettings::of(runtime()).mode = engine::ControlSettings::kDirectionButtons;
-    show_indicators(false, false, true);
-    runtime().store().set_string(keys::games_control, controls::touch);
-}
+void mainmenu::OnClickStearingWheel() { choose_scheme(engine::ControlSettings::kSteeringWheel); }
 
-void mainmenu::OnClickAccelometer() {
-    engine::ControlSettings::of(runtime()).mode = engine::ControlSettings::kTilt;
-    show_indicators(false, true, false);
-    runtime().store().set_string(keys::games_control, controls::gyro);
-}
+void mainmenu::OnClickDirectionButtons() { choose_scheme(engine::ControlSettings::kDirectionButtons); }
 
+void mainmenu::OnClickAccelometer() { choose_scheme(engine::ControlSettings::kTilt); }
+
+// An unknown saved scheme is replaced by the steering wheel, as on a fresh install.
 void mainmenu::GameControlCheck() {
-    if (controlSelected == controls::touch) {
-        OnClickDirectionButtons();
-        show_indicators(false, false, true);
-    } else if (controlSelected == controls::steering_wheel) {
-        OnClickStearingWheel();
-        show_indicators(true, false, false);
-    } else if (controlSelected == controls::gyro) {
-        OnClickAccelometer();
-        show_indicators(false, true, false);
-    } else {
-        OnClickStearingWheel();
-    }
+    choose_scheme(controls::mode_of(controlSelected, engine::ControlSettings::kSteeringWheel));
 }
 
 void mainmenu::ValueChangeCheck() {
-    const engine::Slider* s = faults_.component(*this, slider, "slider");
+    const engine::Slider* s = faults_.component(*this, &mainmenu::slider);
     if (!s) return;
     engine::Audio::of(runtime()).set_master_volume(s->value);
     runtime().store().set_float(keys::volume, s->value);
@@ -225,45 +209,41 @@ void mainmenu::OnClickPickDropModeBtn() {
     engine::Store& store = runtime().store();
     store.set_int(keys::mode, 2);
     store.set_int(keys::scene_to_load, 2);
-    show(parkingLevelsPanel, "parkingLevelsPanel", false);
-    show(levelSelectionPanel, "levelSelectionPanel", true);
-    show(pickDropLevelPanel, "pickDropLevelPanel", true);
+    show(&mainmenu::parkingLevelsPanel, false);
+    show(&mainmenu::levelSelectionPanel, true);
+    show(&mainmenu::pickDropLevelPanel, true);
 }
 
-void mainmenu::OnClickParkingModeBtn() { show(parkingLevelSelectionPanel, "parkingLevelSelectionPanel", true); }
+void mainmenu::OnClickParkingModeBtn() { show(&mainmenu::parkingLevelSelectionPanel, true); }
 
-void mainmenu::OnCloseParkinglevelSelection() { show(parkingLevelSelectionPanel, "parkingLevelSelectionPanel", false); }
+void mainmenu::OnCloseParkinglevelSelection() { show(&mainmenu::parkingLevelSelectionPanel, false); }
+
+// Level 1 is always open; any other needs its unlock key. A locked level shows the notice.
+bool mainmenu::may_launch(std::int32_t level, const char* mode, std::string (*unlock_key)(int)) {
+    if (level < 1) {
+        faults_.scene(*this, "a " + std::string(mode) + " level button carries level " + std::to_string(level));
+        return false;
+    }
+    if (level != 1 && runtime().store().get_int(unlock_key(level)) != 1) {
+        engine::Log::info("MENU: " + std::string(mode) + " level " + std::to_string(level) + " is locked");
+        show_level_locked();
+        return false;
+    }
+    return true;
+}
 
 void mainmenu::OnClickLevels(std::int32_t level) {
-    if (level < 1) {
-        faults_.report(*this, "a pick-and-drop level button carries level " + std::to_string(level));
-        return;
-    }
-    engine::Store& store = runtime().store();
-    if (store.get_int(keys::level_unlock(level)) != 1 && level != 1) {
-        engine::Log::info("MENU: pick-and-drop level " + std::to_string(level) + " is locked");
-        show_level_locked();
-        return;
-    }
-    store.set_int(keys::level_no, level);
+    if (!may_launch(level, "pick-and-drop", keys::level_unlock)) return;
+    runtime().store().set_int(keys::level_no, level);
     SceneToLoad();
-    show(loadingPanel, "loadingPanel", true);
+    show(&mainmenu::loadingPanel, true);
 }
 
 void mainmenu::OnParkingLevelSelection(std::int32_t level) {
-    if (level < 1) {
-        faults_.report(*this, "a parking level button carries level " + std::to_string(level));
-        return;
-    }
-    engine::Store& store = runtime().store();
-    if (store.get_int(keys::parking_level_unlock(level)) != 1 && level != 1) {
-        engine::Log::info("MENU: parking level " + std::to_string(level) + " is locked");
-        show_level_locked();
-        return;
-    }
-    store.set_int(keys::parking_level_no, level);
+    if (!may_launch(level, "parking", keys::parking_level_unlock)) return;
+    runtime().store().set_int(keys::parking_level_no, level);
     runtime().load_scene(scenes::parking);
-    show(loadingPanel, "loadingPanel", true);
+    show(&mainmenu::loadingPanel, true);
 }
 
 void mainmenu::SceneToLoad() {
@@ -273,14 +253,14 @@ void mainmenu::SceneToLoad() {
 
 // A locked level loads nothing: a short notice says so and the menu stays usable.
 void mainmenu::show_level_locked() {
-    show(levelLockedPanel, "levelLockedPanel", true);
+    show(&mainmenu::levelLockedPanel, true);
     cancel_invoke("OnCloseLevelLockedPanel");
     invoke("OnCloseLevelLockedPanel", kLevelLockedSeconds);
 }
 
 void mainmenu::OnCloseLevelLockedPanel() {
     cancel_invoke("OnCloseLevelLockedPanel");
-    show(levelLockedPanel, "levelLockedPanel", false);
+    show(&mainmenu::levelLockedPanel, false);
 }
 
 void mainmenu::describe(engine::Describer<mainmenu>& d) {

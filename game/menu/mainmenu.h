@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Ui.h"
-#include "game/menu/SceneFaults.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -113,14 +113,17 @@ public:
     static void describe(engine::Describer<mainmenu>& d);
 
 private:
-    void show(const engine::ObjectRef& ref, const char* field, bool shown) { faults_.show(*this, ref, field, shown); }
+    void show(engine::ObjectRef mainmenu::*field, bool shown) { faults_.show(*this, field, shown); }
     void move_camera(bool moving);
-    // Shows exactly one of the three scheme indicators.
-    void show_indicators(bool steering, bool tilt, bool direction_buttons);
+    // Shows exactly the indicator of the mode.
+    void show_indicators(std::int32_t mode);
+    void choose_scheme(std::int32_t mode);
     void show_coins();
     void show_level_locked();
+    // Whether a level button's level may load; reports why not.
+    bool may_launch(std::int32_t level, const char* mode, std::string (*unlock_key)(int));
 
-    SceneFaults faults_;
+    ConfigFaults faults_{"MENU"};
     int slider_listener_ = 0;
 };
 

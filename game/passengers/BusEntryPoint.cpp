@@ -2,7 +2,6 @@
 
 #include "engine/core/Runtime.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
-#include "game/pickdrop/SceneSwitch.h"
 #include "game/state/Tags.h"
 
 namespace game {
@@ -15,7 +14,7 @@ void BusEntryPoint::on_trigger_enter(engine::Object& other) {
     if (auto* controller = find_component<GamePlayPickDrop>())
         controller->PassengerReached();
     else
-        pickdrop::config_fault(*this, "no GamePlayPickDrop in the scene");
+        faults_.scene(*this, "no GamePlayPickDrop in the scene");
 }
 
 void BusEntryPoint::describe(engine::Describer<BusEntryPoint>& d) { d.field("count", &BusEntryPoint::count); }

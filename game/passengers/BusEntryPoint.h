@@ -5,6 +5,7 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -15,6 +16,9 @@ public:
     void on_trigger_enter(engine::Object& other) override;
 
     static void describe(engine::Describer<BusEntryPoint>& d);
+
+private:
+    ConfigFaults faults_{"PICKDROP"};
 };
 
 }  // namespace game

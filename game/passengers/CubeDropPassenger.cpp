@@ -2,7 +2,6 @@
 
 #include "engine/core/Runtime.h"
 #include "game/passengers/PassengerWalk.h"
-#include "game/pickdrop/SceneSwitch.h"
 #include "game/state/Tags.h"
 
 namespace game {
@@ -15,9 +14,10 @@ void CubeDropPassenger::People_animation() {
     engine::Object* body = man.get();
     engine::Object* target = pos.get();
     if (!body || !target) {
-        if (!reported_)
-            pickdrop::config_fault(*this, !body ? "man is not set" : "no active \"PassengerDestination\" found");
-        reported_ = true;
+        if (!body)
+            faults_.missing(*this, &CubeDropPassenger::man);
+        else
+            faults_.scene(*this, "no active \"PassengerDestination\" found");
         return;
     }
     passengers::step_towards(*body, target->position(), movementSpeed, runtime().dt());

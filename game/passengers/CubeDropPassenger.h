@@ -3,6 +3,7 @@
 // destination, facing it.
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ public:
     static void describe(engine::Describer<CubeDropPassenger>& d);
 
 private:
-    bool reported_ = false;
+    ConfigFaults faults_{"PICKDROP"};
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ void DropPassengerGenerator::on_start() {
     if (auto* controller = find_component<GamePlayPickDrop>()) {
         levelSelected = controller->levelNo;
     } else {
-        pickdrop::config_fault(*this, "no GamePlayPickDrop in the scene; using the saved level");
+        faults_.scene(*this, "no GamePlayPickDrop in the scene; using the saved level");
         levelSelected = runtime().store().get_int(keys::level_no);
     }
     LevelPassengerGenerator();
@@ -24,7 +24,8 @@ void DropPassengerGenerator::LevelPassengerGenerator() {
     if (index >= 0 && index < static_cast<std::int32_t>(lvlDropPassengers.size()))
         pickdrop::set_shown(lvlDropPassengers[static_cast<std::size_t>(index)], true);
     else
-        pickdrop::config_fault(*this, "no group of passengers for level " + std::to_string(levelSelected));
+        faults_.field(*this, &DropPassengerGenerator::lvlDropPassengers,
+                      "has no group of passengers for level " + std::to_string(levelSelected));
 }
 
 void DropPassengerGenerator::describe(engine::Describer<DropPassengerGenerator>& d) {

@@ -6,6 +6,7 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -19,6 +20,9 @@ public:
     void on_start() override;
 
     static void describe(engine::Describer<DropPassengerGenerator>& d);
+
+private:
+    ConfigFaults faults_{"PICKDROP"};
 };
 
 }  // namespace game

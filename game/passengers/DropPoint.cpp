@@ -36,7 +36,7 @@ engine::Routine DropPoint::WaitForParking() {
         body->kinematic = true;
         holding_ = true;
     } else {
-        pickdrop::config_fault(*this, "the bus tagged \"Player\" with a RigidBody was not found");
+        faults_.scene(*this, "the bus tagged \"Player\" with a RigidBody was not found");
     }
     set_shown(timerCounter, false);
     set_shown(dropPointNavigation, false);
@@ -53,7 +53,7 @@ engine::Routine DropPoint::WaitForParking() {
     if (auto* generator = find_component<DropPassengerGenerator>())
         generator->set_enabled(true);
     else
-        pickdrop::config_fault(*this, "no DropPassengerGenerator in the scene");
+        faults_.scene(*this, "no DropPassengerGenerator in the scene");
 
     // The finish point waits: without this the bus would stay held for good.
     co_await engine::wait_seconds(kAlightingShowSeconds);
@@ -64,7 +64,7 @@ void DropPoint::enable_pick_drop_camera(bool enabled) {
     engine::Object* holder = pickDropCamera.get();
     auto* camera = holder ? holder->get<engine::Camera>() : nullptr;
     if (!camera) {
-        if (enabled) pickdrop::config_fault(*this, "no camera tagged \"PickDropCamera\"");
+        if (enabled) faults_.scene(*this, "no camera tagged \"PickDropCamera\"");
         return;
     }
     camera->set_enabled(enabled);

@@ -5,6 +5,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -42,6 +43,7 @@ private:
 
     bool holding_ = false;
     bool camera_switched_ = false;
+    ConfigFaults faults_{"PICKDROP"};
 };
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/passengers/LevelDropPassenger.h"
 
 #include "engine/core/Runtime.h"
-#include "game/pickdrop/SceneSwitch.h"
 
 namespace game {
 
@@ -12,14 +11,15 @@ constexpr float kSecondPassengerDelay = 2.0f;
 void LevelDropPassenger::on_start() { start_routine(PassengerGenerator()); }
 
 engine::Routine LevelDropPassenger::PassengerGenerator() {
-    spawn_here(passenger1);
+    spawn_here(&LevelDropPassenger::passenger1);
     co_await engine::wait_seconds(kSecondPassengerDelay);
-    spawn_here(passenger2);
+    spawn_here(&LevelDropPassenger::passenger2);
 }
 
-void LevelDropPassenger::spawn_here(const engine::TemplateRef& passenger) {
+void LevelDropPassenger::spawn_here(engine::TemplateRef LevelDropPassenger::*field) {
+    const engine::TemplateRef& passenger = this->*field;
     if (!passenger) {
-        pickdrop::config_fault(*this, "a passenger template is not set");
+        faults_.missing(*this, field);
         return;
     }
     spawn(*passenger, object().position(), object().rotation());

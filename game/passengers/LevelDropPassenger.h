@@ -4,6 +4,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -19,7 +20,8 @@ public:
     static void describe(engine::Describer<LevelDropPassenger>& d);
 
 private:
-    void spawn_here(const engine::TemplateRef& passenger);
+    void spawn_here(engine::TemplateRef LevelDropPassenger::*passenger);
+    ConfigFaults faults_{"PICKDROP"};
 };
 
 }  // namespace game

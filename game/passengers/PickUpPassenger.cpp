@@ -2,7 +2,6 @@
 
 #include "engine/core/Runtime.h"
 #include "game/passengers/PassengerWalk.h"
-#include "game/pickdrop/SceneSwitch.h"
 #include "game/state/Tags.h"
 
 namespace game {
@@ -16,8 +15,10 @@ void PickUpPassenger::People_animation() {
     engine::Object* body = man.get();
     engine::Object* target = pos.get();
     if (!body || !target) {
-        if (!reported_) pickdrop::config_fault(*this, !body ? "man is not set" : "no active \"BusEnterPoint\" found");
-        reported_ = true;
+        if (!body)
+            faults_.missing(*this, &PickUpPassenger::man);
+        else
+            faults_.scene(*this, "no active \"BusEnterPoint\" found");
         return;
     }
     passengers::step_towards(*body, target->position(), movementSpeed, runtime().dt());

@@ -3,6 +3,7 @@
 // then every frame straight towards the bus's entry point.
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ public:
     static void describe(engine::Describer<PickUpPassenger>& d);
 
 private:
-    bool reported_ = false;
+    ConfigFaults faults_{"PICKDROP"};
 };
 
 }  // namespace game

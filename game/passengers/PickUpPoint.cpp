@@ -37,8 +37,7 @@ engine::Routine PickUpPoint::WaitForParking() {
     destroy(ParkingPoints.get());
     destroy(pickUpPointNavigation.get());
     set_shown(vdxCanvas, false);
-    handed_over_ = true;
-    given_back_ = false;
+    run_.start_boarding();
     BasicPickUpFunctionality();
 
     // Without this nothing would bring the driving view and controls back.
@@ -53,7 +52,7 @@ void PickUpPoint::BasicPickUpFunctionality() {
         if (walker)
             walker->set_enabled(true);
         else if (passenger)
-            pickdrop::config_fault(*this, "passenger '" + passenger->path() + "' carries no PickUpPassenger");
+            faults_.scene(*this, "passenger '" + passenger->path() + "' carries no PickUpPassenger");
     }
 }
 
@@ -64,8 +63,7 @@ bool PickUpPoint::all_passengers_aboard() const {
 }
 
 void PickUpPoint::give_back_driving() {
-    if (!handed_over_ || given_back_) return;
-    given_back_ = true;
+    if (!run_.end_boarding(true)) return;
     set_shown(mainCamera, true);
     set_shown(vdxCanvas, true);
 }

@@ -7,6 +7,8 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/passengers/BoardingRun.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -28,7 +30,7 @@ public:
     // After a hand-over, once the passengers are aboard: the driving camera
     // and controls come back, so the player can drive on. Once per hand-over.
     void give_back_driving();
-    bool handed_over() const { return handed_over_; }
+    bool handed_over() const { return run_.stage() != BoardingStage::to_pick_up; }
 
     void on_trigger_enter(engine::Object& other) override;
 
@@ -37,8 +39,9 @@ public:
 private:
     bool all_passengers_aboard() const;
 
-    bool handed_over_ = false;
-    bool given_back_ = false;
+    // Handed over: boarding; driving given back: on to the drop-off.
+    BoardingRun run_;
+    ConfigFaults faults_{"PICKDROP"};
 };
 
 }  // namespace game

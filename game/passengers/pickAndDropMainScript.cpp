@@ -16,6 +16,7 @@
 #include "game/pickdrop/FreeMode.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
 #include "game/pickdrop/SceneSwitch.h"
+#include "game/state/ControlScheme.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/Tags.h"
 
@@ -47,13 +48,13 @@ void hide_marker(engine::Object& stop) {
 void pickAndDropMainScript::on_start() {
     pickPoint = 0;
     gamePlayPickDrop = find_component<GamePlayPickDrop>();
-    if (!gamePlayPickDrop) pickdrop::config_fault(*this, "no GamePlayPickDrop in the scene");
+    if (!gamePlayPickDrop) faults_.scene(*this, "no GamePlayPickDrop in the scene");
     if (in_free_mode()) {
         isMultiPickandDrop = false;
     } else {
         levelno = checked_level_index(runtime().store().get_int(keys::level_no));
-        movePas = false;
-        moveDropPass = false;
+        run_.restart();
+        show_stage();
         if (levels* record = current_record()) {
             set_shown(record->pickUpNavigation, true);
             set_shown(record->dropOffNavigation, false);
@@ -70,20 +71,15 @@ void pickAndDropMainScript::on_start() {
 std::int32_t pickAndDropMainScript::checked_level_index(std::int32_t saved_level_no) const {
     const std::int32_t index = saved_level_no - 1;
     if (index >= 0 && index < static_cast<std::int32_t>(levelSettings.size())) return index;
-    pickdrop::config_fault(*this, "saved \"levelNo\" " + std::to_string(saved_level_no) + " has no record in the " +
-                                      std::to_string(levelSettings.size()) + " levelSettings; using level 1");
+    faults_.field(*this, &pickAndDropMainScript::levelSettings,
+                  "has no record for the saved \"levelNo\" " + std::to_string(saved_level_no) + " among its " +
+                      std::to_string(levelSettings.size()) + "; using level 1");
     return 0;
 }
 
 void pickAndDropMainScript::apply_control_scheme() {
-    controlSelected = runtime().store().get_string(keys::games_control, controls::steering_wheel);
-    auto& settings = engine::ControlSettings::of(runtime());
-    if (controlSelected == controls::touch)
-        settings.mode = engine::ControlSettings::kDirectionButtons;
-    else if (controlSelected == controls::gyro)
-        settings.mode = engine::ControlSettings::kTilt;
-    else
-        settings.mode = engine::ControlSettings::kSteeringWheel;
+    controlSelected = controls::saved(runtime().store());
+    controls::use(runtime(), controls::mode_of(controlSelected, engine::ControlSettings::kSteeringWheel));
     if (controlSelected != controls::steering_wheel) engine::Log::info(controlSelected);
 }
 
@@ -91,7 +87,8 @@ void pickAndDropMainScript::setLevel() {
     for (const engine::ObjectRef& level : totalLevels) set_shown(level, false);
     std::int32_t index = runtime().store().get_int(keys::level_no) - 1;
     if (index < 0 || index >= static_cast<std::int32_t>(totalLevels.size())) {
-        pickdrop::config_fault(*this, "no object in totalLevels for level " + std::to_string(index + 1));
+        faults_.field(*this, &pickAndDropMainScript::totalLevels,
+                      "has no object for level " + std::to_string(index + 1));
         if (totalLevels.empty()) return;
         index = 0;
     }
@@ -151,11 +148,11 @@ void pickAndDropMainScript::walk_alighting(const engine::ObjectRef& passenger) {
 }
 
 void pickAndDropMainScript::on_frame() {
-    if (moveDropPass) {
+    if (run_.walking_off()) {
         walk_alighting(pass1);
         walk_alighting(pass2);
     }
-    if (movePas)
+    if (run_.walking_aboard())
         update_boarding();
     else if (in_free_mode())
         personSitCounter = 0;
@@ -173,16 +170,16 @@ void pickAndDropMainScript::update_boarding() {
         if (stage >= 0 && stage < static_cast<std::int32_t>(dropPoints.size()))
             set_shown(dropPoints[static_cast<std::size_t>(stage)], true);
         else
-            pickdrop::config_fault(*this,
-                                   "no drop-off stop in dropPoints for free-mode stage " + std::to_string(stage));
-        movePas = false;
+            faults_.field(*this, &pickAndDropMainScript::dropPoints,
+                          "has no drop-off stop for free-mode stage " + std::to_string(stage));
+        end_boarding(true);
         return;
     }
     if (isMultiPickandDrop) {
         if (pickPoint == 1 && personSitCounter >= kPassengersPerStop) {
             driving_view();
             freeze_bus(false);
-            movePas = false;
+            end_boarding(false);
         } else if (pickPoint == 2) {
             passenger3Movement();
             passenger4Movement();
@@ -197,13 +194,33 @@ void pickAndDropMainScript::finish_boarding() {
     driving_view();
     if (levels* record = current_record()) set_shown(record->dropOffPoint, true);
     freeze_bus(false);
-    movePas = false;
+    end_boarding(true);
+}
+
+void pickAndDropMainScript::end_boarding(bool last_stop) {
+    run_.end_boarding(last_stop);
+    show_stage();
+}
+
+void pickAndDropMainScript::start_boarding() {
+    run_.start_boarding();
+    show_stage();
+}
+
+void pickAndDropMainScript::start_alighting() {
+    run_.start_alighting();
+    show_stage();
+}
+
+void pickAndDropMainScript::show_stage() {
+    movePas = run_.walking_aboard();
+    moveDropPass = run_.walking_off();
 }
 
 void pickAndDropMainScript::on_trigger_enter(engine::Object& other) {
     // A stop with its own stop component runs its level's passengers itself.
     if (other.get<PickUpPoint>() || other.get<DropPoint>()) return;
-    if (other.compare_tag(tags::passenger) && movePas) on_passenger_contact(other);
+    if (other.compare_tag(tags::passenger) && run_.walking_aboard()) on_passenger_contact(other);
     if (other.compare_tag(tags::pickup_point)) {
         if (isMultiPickandDrop)
             on_pickup_two_stops();
@@ -246,9 +263,9 @@ void pickAndDropMainScript::on_pickup_two_stops() {
         if (auto* walker = found[i]->get<PickUpPassenger>())
             walker->set_enabled(true);
         else
-            pickdrop::config_fault(*this, "passenger '" + found[i]->path() + "' carries no PickUpPassenger");
+            faults_.scene(*this, "passenger '" + found[i]->path() + "' carries no PickUpPassenger");
     }
-    movePas = true;
+    start_boarding();
     engine::Log::info(std::to_string(found.size()));
 }
 
@@ -270,13 +287,13 @@ void pickAndDropMainScript::on_pickup_one_stop(engine::Object& stop) {
             set_shown(record->dropOffPoint, true);
         }
     }
-    movePas = true;
+    start_boarding();
     engine::Log::info(std::to_string(found.size()));
     for (engine::Object* passenger : found) {
         if (auto* walker = passenger->get<PickUpPassenger>())
             walker->set_enabled(true);
         else
-            pickdrop::config_fault(*this, "passenger '" + passenger->path() + "' carries no PickUpPassenger");
+            faults_.scene(*this, "passenger '" + passenger->path() + "' carries no PickUpPassenger");
     }
 }
 
@@ -298,7 +315,7 @@ void pickAndDropMainScript::on_drop_off(engine::Object& stop) {
     if (auto* spawner = pickPassengerGenerator.get())
         spawner->GeneratePassenger();
     else
-        pickdrop::config_fault(*this, "no pickPassengerGenerator in the scene");
+        faults_.scene(*this, "no pickPassengerGenerator in the scene");
 }
 
 void pickAndDropMainScript::on_car_wash() {
@@ -306,7 +323,7 @@ void pickAndDropMainScript::on_car_wash() {
     if (FreeMode* course = free_mode_course())
         set_shown(course->refillPanel, true);
     else
-        pickdrop::config_fault(*this, "a car wash needs a FreeMode in the scene");
+        faults_.scene(*this, "a car wash needs a FreeMode in the scene");
 }
 
 void pickAndDropMainScript::on_collision_enter(engine::Object& other) {
@@ -326,13 +343,13 @@ engine::Routine pickAndDropMainScript::waitForPassengers() {
 
 engine::Routine pickAndDropMainScript::dropPassInst() {
     pass1 = spawn_alighting();
-    moveDropPass = true;
+    start_alighting();
     co_await engine::wait_seconds(0.2);
     pass2 = spawn_alighting();
     co_await engine::wait_seconds(0.4);
     if (isMultiPickandDrop) {
         pass3 = spawn_alighting();
-        moveDropPass = true;
+        start_alighting();
         co_await engine::wait_seconds(0.15);
         pass4 = spawn_alighting();
         co_await engine::wait_seconds(0.2);
@@ -340,7 +357,8 @@ engine::Routine pickAndDropMainScript::dropPassInst() {
         destroy(pass3.get(), kRemoveAfterRelease);
     }
     freeze_bus(false);
-    moveDropPass = false;
+    run_.end_alighting();
+    show_stage();
     driving_view();
     destroy(pass1.get(), kRemoveAfterRelease);
     destroy(pass2.get(), kRemoveAfterRelease);
@@ -349,19 +367,24 @@ engine::Routine pickAndDropMainScript::dropPassInst() {
 
 engine::ObjectRef pickAndDropMainScript::spawn_alighting() {
     engine::Object* door = passengerAiPoints.size() > 1 ? passengerAiPoints[1].get() : nullptr;
-    if (!door || dropOffPersons.size() < 2) {
-        pickdrop::config_fault(*this, "alighting needs passengerAiPoints[1] and templates in dropOffPersons");
+    if (!door) {
+        faults_.element_fault(*this, &pickAndDropMainScript::passengerAiPoints, 1,
+                              "is needed as the door for alighting");
         return {};
     }
-    if (dropOffPersons.size() < kAlightingTemplates && !reported_templates_) {
-        reported_templates_ = true;
-        pickdrop::config_fault(*this, "dropOffPersons has fewer than 5 templates; drawing from those there are");
+    if (dropOffPersons.size() < 2) {
+        faults_.field(*this, &pickAndDropMainScript::dropOffPersons, "needs at least 2 templates for alighting");
+        return {};
     }
+    if (dropOffPersons.size() < kAlightingTemplates)
+        faults_.field(*this, &pickAndDropMainScript::dropOffPersons,
+                      "has fewer than 5 templates; drawing from those there are");
     const int highest = static_cast<int>(std::min<std::size_t>(dropOffPersons.size(), kAlightingTemplates) - 1);
     std::uniform_int_distribution<int> pick(1, highest);
-    const engine::TemplateRef& chosen = dropOffPersons[static_cast<std::size_t>(pick(draw_))];
+    const auto index = static_cast<std::size_t>(pick(draw_));
+    const engine::TemplateRef& chosen = dropOffPersons[index];
     if (!chosen) {
-        pickdrop::config_fault(*this, "an entry of dropOffPersons is not set");
+        faults_.element_fault(*this, &pickAndDropMainScript::dropOffPersons, index, "is not set");
         return {};
     }
     engine::Object* copy = spawn(*chosen, door->position(), door->rotation());
@@ -372,14 +395,14 @@ void pickAndDropMainScript::WaitForParking() {
     if (GamePlayPickDrop* controller = gamePlayPickDrop.get())
         controller->LevelCompleteFunctionality();
     else
-        pickdrop::config_fault(*this, "no GamePlayPickDrop to report the drop-off to");
+        faults_.scene(*this, "no GamePlayPickDrop to report the drop-off to");
 }
 
 void pickAndDropMainScript::freeze_bus(bool frozen) {
     if (auto* body = pickdrop::body_of(&object()))
         body->freeze_all(frozen);
     else
-        pickdrop::config_fault(*this, "the bus has no RigidBody");
+        faults_.scene(*this, "the bus has no RigidBody");
 }
 
 void pickAndDropMainScript::driving_view() {

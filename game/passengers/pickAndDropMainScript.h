@@ -12,6 +12,8 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/passengers/BoardingRun.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -54,6 +56,7 @@ public:
     std::int32_t pass2i = 1;
     std::int32_t levelno = 0;
     std::int32_t personSitCounter = 0;
+    // Read-outs of the boarding run's stage (run_ decides): passengers walking aboard, walking off.
     bool movePas = false;
     bool moveDropPass = false;
     engine::Routine dropPasRoutine;
@@ -93,6 +96,11 @@ private:
     void walk_alighting(const engine::ObjectRef& passenger);
     void update_boarding();
     void finish_boarding();
+    // Stage changes; each keeps movePas and moveDropPass in step.
+    void start_boarding();
+    void end_boarding(bool last_stop);
+    void start_alighting();
+    void show_stage();
 
     void on_passenger_contact(engine::Object& passenger);
     void on_pickup_two_stops();
@@ -109,7 +117,8 @@ private:
     // A fixed seed: every headless run of a level draws the same passengers.
     std::mt19937 draw_{20240501u};
     std::vector<engine::ObjectRef> boarded_;
-    bool reported_templates_ = false;
+    BoardingRun run_;
+    mutable ConfigFaults faults_{"PICKDROP"};
 };
 
 }  // namespace game

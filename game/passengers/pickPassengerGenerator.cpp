@@ -1,7 +1,6 @@
 #include "game/passengers/pickPassengerGenerator.h"
 
 #include "engine/core/Runtime.h"
-#include "game/pickdrop/SceneSwitch.h"
 
 namespace game {
 
@@ -9,7 +8,7 @@ void pickPassengerGenerator::GeneratePassenger() {
     engine::Object* spot1 = p1.get();
     engine::Object* spot2 = p2.get();
     if (!spot1 || !spot2 || passengers.size() < 2 || !passengers[0] || !passengers[1]) {
-        pickdrop::config_fault(*this, "needs both spawn spots and two passenger templates");
+        faults_.scene(*this, "needs both spawn spots and two passenger templates");
         return;
     }
     engine::Object* first = spawn(*passengers[0], spot1->position(), engine::identity_rotation());

@@ -4,6 +4,7 @@
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -16,6 +17,9 @@ public:
     void GeneratePassenger();
 
     static void describe(engine::Describer<pickPassengerGenerator>& d);
+
+private:
+    ConfigFaults faults_{"PICKDROP"};
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@ void BusPickDropBrakeActivatorDeActivator::on_start() {
     if (auto* body = pickdrop::body_of(bus))
         body->kinematic = false;
     else
-        pickdrop::config_fault(*this, "bus is not set or has no RigidBody");
+        faults_.field(*this, &BusPickDropBrakeActivatorDeActivator::bus, "is not set or has no RigidBody");
 }
 
 void BusPickDropBrakeActivatorDeActivator::describe(engine::Describer<BusPickDropBrakeActivatorDeActivator>& d) {

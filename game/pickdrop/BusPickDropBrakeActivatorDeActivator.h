@@ -3,6 +3,7 @@
 // level places it where a frozen bus should be released.
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -13,6 +14,9 @@ public:
     void on_start() override;
 
     static void describe(engine::Describer<BusPickDropBrakeActivatorDeActivator>& d);
+
+private:
+    ConfigFaults faults_{"PICKDROP"};
 };
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/pickdrop/CarBrakeHandler.h"
 
 #include "engine/vehicle/OnScreenButton.h"
-#include "game/pickdrop/SceneSwitch.h"
 
 namespace game {
 
@@ -15,7 +14,7 @@ void CarBrakeHandler::set_handbrake(bool applied) {
     if (button)
         button->pressed = applied;
     else
-        pickdrop::config_fault(*this, "handBrake is not set or carries no OnScreenButton");
+        faults_.field(*this, &CarBrakeHandler::handBrake, "is not set or carries no OnScreenButton");
 }
 
 void CarBrakeHandler::describe(engine::Describer<CarBrakeHandler>& d) {

@@ -3,6 +3,7 @@
 // control lets the handbrake go, lifting it applies the handbrake again.
 #include "engine/content/Reflection.h"
 #include "engine/ui/HitTest.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ public:
 
 private:
     void set_handbrake(bool applied);
+    ConfigFaults faults_{"PICKDROP"};
 };
 
 }  // namespace game

@@ -6,7 +6,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
-#include "game/pickdrop/SceneSwitch.h"
 #include "game/state/SavedKeys.h"
 
 namespace game {
@@ -43,7 +42,7 @@ void CounterDisplayManagerPickDrop::on_frame() {
         if (auto* controller = find_component<GamePlayPickDrop>())
             controller->GameFailFunctionality();
         else
-            pickdrop::config_fault(*this, "no GamePlayPickDrop in the scene");
+            faults_.scene(*this, "no GamePlayPickDrop in the scene");
         return;
     }
     if (engine::Text* text = CrntTimeText.get()) {

@@ -6,6 +6,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Ui.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -25,6 +26,9 @@ public:
     void on_frame() override;
 
     static void describe(engine::Describer<CounterDisplayManagerPickDrop>& d);
+
+private:
+    ConfigFaults faults_{"PICKDROP"};
 };
 
 }  // namespace game

@@ -28,7 +28,7 @@ engine::Routine FinishPointPickDropScript::WaitForParking() {
     if (auto* body = pickdrop::body_of(Bus))
         body->kinematic = true;
     else
-        pickdrop::config_fault(*this, "the bus tagged \"Player\" with a RigidBody was not found");
+        faults_.scene(*this, "the bus tagged \"Player\" with a RigidBody was not found");
     pickdrop::set_shown(counterDisplayManager, false);
     pickdrop::set_shown(parkingProgress, true);
     co_await engine::wait_seconds(kParkingSeconds);
@@ -36,7 +36,7 @@ engine::Routine FinishPointPickDropScript::WaitForParking() {
     if (auto* controller = find_component<GamePlayPickDrop>())
         controller->LevelCompleteFunctionality();
     else
-        pickdrop::config_fault(*this, "no GamePlayPickDrop in the scene");
+        faults_.scene(*this, "no GamePlayPickDrop in the scene");
     if (runtime().store().get_int(keys::level_no) == kLevelWithoutNextButton)
         pickdrop::set_shown(NextBtnForLevelCompletePanel, false);
 }

@@ -4,6 +4,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -20,6 +21,9 @@ public:
     void on_trigger_enter(engine::Object& other) override;
 
     static void describe(engine::Describer<FinishPointPickDropScript>& d);
+
+private:
+    ConfigFaults faults_{"PICKDROP"};
 };
 
 }  // namespace game

@@ -31,7 +31,7 @@ void FreeMode::on_start() {
     if (engine::Object* first = stage(0))
         first->set_active(true);
     else
-        pickdrop::config_fault(*this, "levels has no first stage");
+        faults_.field(*this, &FreeMode::levels, "has no first stage");
 }
 
 void FreeMode::on_frame() {
@@ -42,7 +42,7 @@ void FreeMode::on_frame() {
         if (auto* controller = find_component<GamePlayPickDrop>())
             controller->GameFailFunctionality();
         else
-            pickdrop::config_fault(*this, "no GamePlayPickDrop in the scene");
+            faults_.scene(*this, "no GamePlayPickDrop in the scene");
     }
 }
 
@@ -51,7 +51,7 @@ void FreeMode::release_bus() {
     if (auto* body = bus ? pickdrop::body_of(&bus->object()) : nullptr)
         body->freeze_all(false);
     else
-        pickdrop::config_fault(*this, "no bus with a pickAndDropMainScript and a RigidBody to release");
+        faults_.scene(*this, "no bus with a pickAndDropMainScript and a RigidBody to release");
 }
 
 void FreeMode::OnRefillFuleTank() {
@@ -67,7 +67,7 @@ void FreeMode::OnCancleRefill() {
 
 void FreeMode::GenerateNextPoint() {
     if (levels.empty()) {
-        pickdrop::config_fault(*this, "levels is empty");
+        faults_.field(*this, &FreeMode::levels, "is empty");
         return;
     }
     if (engine::Object* current = stage(firstLevel)) {

@@ -8,6 +8,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Ui.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ public:
 private:
     void release_bus();
     engine::Object* stage(std::int32_t index) const;
+    ConfigFaults faults_{"PICKDROP"};
 };
 
 }  // namespace game

@@ -18,6 +18,8 @@
 #include "game/passengers/SingleLevelFunctionality.h"
 #include "game/pickdrop/FreeMode.h"
 #include "game/pickdrop/SceneSwitch.h"
+#include "game/state/ControlScheme.h"
+#include "game/state/LevelEnd.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneTable.h"
 #include "game/state/Tags.h"
@@ -80,14 +82,16 @@ void GamePlayPickDrop::read_selection() {
     busNo = store.get_int(keys::bus_no);
     musicStatus = store.get_int(keys::music);
     if (!isFreeMode && (levelNo < 1 || levelNo > static_cast<std::int32_t>(lvls.size()))) {
-        pickdrop::config_fault(*this, "saved \"levelNo\" " + std::to_string(levelNo) + " is outside the " +
-                                          std::to_string(lvls.size()) + " levels; playing level 1");
+        faults_.field(*this, &GamePlayPickDrop::levelNo,
+                      "saved \"levelNo\" " + std::to_string(levelNo) + " is outside the " +
+                          std::to_string(lvls.size()) + " levels; playing level 1");
         levelNo = 1;
         store.set_int(keys::level_no, levelNo);
     }
     if (busNo < 0 || busNo >= static_cast<std::int32_t>(buses.size())) {
-        pickdrop::config_fault(*this, "saved \"busNo\" " + std::to_string(busNo) + " is outside the " +
-                                          std::to_string(buses.size()) + " buses; playing bus 0");
+        faults_.field(*this, &GamePlayPickDrop::busNo,
+                      "saved \"busNo\" " + std::to_string(busNo) + " is outside the " + std::to_string(buses.size()) +
+                          " buses; playing bus 0");
         busNo = 0;
         store.set_int(keys::bus_no, busNo);
     }
@@ -107,7 +111,7 @@ void GamePlayPickDrop::on_start() {
         set_shown(freeModeLevels, true);
         set_shown(additionalLevels, false);
     }
-    controlSelected = runtime().store().get_string(keys::games_control, controls::steering_wheel);
+    controlSelected = controls::saved(runtime().store());
     GameControlCheck();
 }
 
@@ -123,7 +127,7 @@ void GamePlayPickDrop::show_level() {
     if (levelSelected >= 0 && levelSelected < static_cast<std::int32_t>(lvls.size()))
         set_shown(lvls[static_cast<std::size_t>(levelSelected)], true);
     else
-        pickdrop::config_fault(*this, "no level object for level " + std::to_string(levelNo));
+        faults_.field(*this, &GamePlayPickDrop::lvls, "has no level object for level " + std::to_string(levelNo));
     hide_level_specific_objects();
 }
 
@@ -141,31 +145,24 @@ void GamePlayPickDrop::hide_level_specific_objects() {
 void GamePlayPickDrop::BusPlacer() {
     engine::Object* start = find_with_tag(tags::start_point);
     startPoint = engine::ObjectRef(start);
-    if (busNo < 0 || busNo >= static_cast<std::int32_t>(buses.size())) {
-        pickdrop::config_fault(*this, "no bus object for bus " + std::to_string(busNo));
+    if (busNo < 0) {
+        faults_.field(*this, &GamePlayPickDrop::busNo, std::to_string(busNo) + " names no bus");
         return;
     }
-    engine::Object* bus = buses[static_cast<std::size_t>(busNo)].get();
-    if (!bus) {
-        pickdrop::config_fault(*this, "bus " + std::to_string(busNo) + " is not set");
-        return;
-    }
+    engine::Object* bus = faults_.object_at(*this, &GamePlayPickDrop::buses, static_cast<std::size_t>(busNo));
+    if (!bus) return;
     bus->set_active(true);
     if (!start) {
-        pickdrop::config_fault(*this, "no active object tagged \"startPoint\"; the bus stays where it is");
+        faults_.scene(*this, "no active object tagged \"startPoint\"; the bus stays where it is");
         return;
     }
     bus->set_position(start->position());
     bus->set_rotation(start->local_rotation());
 }
 
+// Here a saved scheme that is neither the wheel nor tilt plays with the direction buttons.
 void GamePlayPickDrop::GameControlCheck() {
-    if (controlSelected == controls::steering_wheel)
-        OnClickStearingWheel();
-    else if (controlSelected == controls::gyro)
-        OnClickAccelometer();
-    else
-        OnClickDirectionButtons();
+    controls::choose(runtime(), controls::mode_of(controlSelected, engine::ControlSettings::kDirectionButtons));
 }
 
 void GamePlayPickDrop::on_frame() {
@@ -196,59 +193,55 @@ void GamePlayPickDrop::UpdateLevelTimer(float totalSeconds) {
 
 // A level ends once: after its fail or completion, later calls change nothing.
 void GamePlayPickDrop::GameFailFunctionality() {
-    if (gameOver) return;
-    set_shown(petrolBaranel, false);
-    gameOver = true;
-    set_shown(VDX_Buttons, false);
-    set_shown(timerImg, false);
-    set_shown(pauseBtn, false);
-    set_shown(levelFailPanel, true);
-    engine::Store& store = runtime().store();
-    if (isFreeMode) {
-        const std::int32_t balance = store.get_int(keys::rewarded_coins) + freeModeCoins;
-        store.set_int(keys::rewarded_coins, balance);
-        show_text(rewardedMoneySlot2GameFail, std::to_string(balance));
-        show_text(rewardedMoneySlot1GameFail, std::to_string(freeModeCoins));
-    } else {
-        show_text(rewardedMoneySlot1GameFail, "0");
-        show_text(rewardedMoneySlot2GameFail, std::to_string(store.get_int(keys::rewarded_coins)));
-    }
-    runtime().set_time_scale(0.0f);
+    // Free mode pays what its deliveries earned; a level pays nothing on a fail.
+    LevelEnding ending;
+    ending.reward = isFreeMode ? freeModeCoins : 0;
+    ending.hide = {petrolBaranel, VDX_Buttons, timerImg, pauseBtn};
+    ending.show = {levelFailPanel};
+    ending.reward_text = rewardedMoneySlot1GameFail;
+    ending.balance_text = rewardedMoneySlot2GameFail;
+    end_level(runtime(), gameOver, ending);
 }
 
+// In free mode a completion is one delivery; the course goes on.
 void GamePlayPickDrop::LevelCompleteFunctionality() {
     if (gameOver) return;
     if (isFreeMode) {
-        freeModeCoins += kDeliveryReward;
-        show_text(coinsText, std::to_string(freeModeCoins));
-        FreeMode* course = freeModeLevels ? freeModeLevels->get<FreeMode>() : nullptr;
-        if (course)
-            course->GenerateNextPoint();
-        else
-            pickdrop::config_fault(*this, "freeModeLevels carries no FreeMode");
+        deliver();
         return;
     }
-    gameOver = true;
-    NextLevelUnlockerFunctionality();
-    engine::Store& store = runtime().store();
-    const std::int32_t balance = store.get_int(keys::rewarded_coins) + kLevelReward;
-    store.set_int(keys::rewarded_coins, balance);
-    show_text(rewardedMoneySlot1GameComplete, std::to_string(kLevelReward));
-    show_text(rewardedMoneySlot2GameComplete, std::to_string(balance));
-    if (store.get_int(keys::level_no) == kLastLevel) {
-        set_shown(NewNextBtn, true);
-        set_shown(NextBtnForLevelCompletePanel, false);
+    LevelEnding ending;
+    ending.reward = kLevelReward;
+    ending.unlock_key = next_unlock_key();
+    ending.hide = {timerImg, pauseBtn};
+    // The last level has no next one: its button leads home instead.
+    if (runtime().store().get_int(keys::level_no) == kLastLevel) {
+        ending.hide.push_back(NextBtnForLevelCompletePanel);
+        ending.show.push_back(NewNextBtn);
     }
-    set_shown(timerImg, false);
-    set_shown(pauseBtn, false);
-    set_shown(levelCompletePanel, true);
-    runtime().set_time_scale(0.0f);
+    ending.show.push_back(levelCompletePanel);
+    ending.reward_text = rewardedMoneySlot1GameComplete;
+    ending.balance_text = rewardedMoneySlot2GameComplete;
+    end_level(runtime(), gameOver, ending);
+}
+
+void GamePlayPickDrop::deliver() {
+    freeModeCoins += kDeliveryReward;
+    show_text(coinsText, std::to_string(freeModeCoins));
+    FreeMode* course = freeModeLevels ? freeModeLevels->get<FreeMode>() : nullptr;
+    if (course)
+        course->GenerateNextPoint();
+    else
+        faults_.field(*this, &GamePlayPickDrop::freeModeLevels, "carries no FreeMode");
+}
+
+std::string GamePlayPickDrop::next_unlock_key() const {
+    const std::int32_t level = runtime().store().get_int(keys::level_no);
+    return level >= 1 && level < kLastLevel ? keys::level_unlock(level + 1) : std::string();
 }
 
 void GamePlayPickDrop::NextLevelUnlockerFunctionality() {
-    engine::Store& store = runtime().store();
-    for (std::int32_t n = 1; n < kLastLevel; ++n)
-        if (store.get_int(keys::level_no) == n) store.set_int(keys::level_unlock(n + 1), 1);
+    if (const std::string key = next_unlock_key(); !key.empty()) runtime().store().set_int(key, 1);
 }
 
 void GamePlayPickDrop::DisableVDXButtons() { set_shown(VDX_Buttons, false); }
@@ -258,7 +251,7 @@ void GamePlayPickDrop::EnableVDXButtons() { set_shown(VDX_Buttons, true); }
 void GamePlayPickDrop::PassengerReached() {
     auto* flow = find_component<SingleLevelFunctionality>();
     if (!flow) {
-        pickdrop::config_fault(*this, "PassengerReached needs a SingleLevelFunctionality in the scene");
+        faults_.scene(*this, "PassengerReached needs a SingleLevelFunctionality in the scene");
         return;
     }
     if (engine::Object* pick = find_with_tag(tags::pickup_point)) {
@@ -285,7 +278,7 @@ void GamePlayPickDrop::set_bus_kinematic(bool kinematic) {
     if (auto* body = pickdrop::body_of(buses[static_cast<std::size_t>(busNo)]))
         body->kinematic = kinematic;
     else
-        pickdrop::config_fault(*this, "bus " + std::to_string(busNo) + " has no RigidBody");
+        faults_.element_fault(*this, &GamePlayPickDrop::buses, static_cast<std::size_t>(busNo), "has no RigidBody");
 }
 
 void GamePlayPickDrop::OnClickPauseBtn() {
@@ -351,18 +344,13 @@ void GamePlayPickDrop::OnClickMusicOff() {
 }
 
 void GamePlayPickDrop::OnClickStearingWheel() {
-    engine::ControlSettings::of(runtime()).mode = engine::ControlSettings::kSteeringWheel;
-    runtime().store().set_string(keys::games_control, controls::steering_wheel);
+    controls::choose(runtime(), engine::ControlSettings::kSteeringWheel);
 }
 
-void GamePlayPickDrop::OnClickAccelometer() {
-    engine::ControlSettings::of(runtime()).mode = engine::ControlSettings::kTilt;
-    runtime().store().set_string(keys::games_control, controls::gyro);
-}
+void GamePlayPickDrop::OnClickAccelometer() { controls::choose(runtime(), engine::ControlSettings::kTilt); }
 
 void GamePlayPickDrop::OnClickDirectionButtons() {
-    engine::ControlSettings::of(runtime()).mode = engine::ControlSettings::kDirectionButtons;
-    runtime().store().set_string(keys::games_control, controls::touch);
+    controls::choose(runtime(), engine::ControlSettings::kDirectionButtons);
 }
 
 void GamePlayPickDrop::OnClickSettingsPanelBtn() { set_shown(settingsPanel, true); }

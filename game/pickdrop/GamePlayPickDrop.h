@@ -11,6 +11,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Ui.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -107,6 +108,11 @@ private:
     void hide_level_specific_objects();
     void set_bus_kinematic(bool kinematic);
     void leave_to_main_menu();
+    void deliver();
+    // The saved key the current level's completion unlocks; empty after the last level.
+    std::string next_unlock_key() const;
+
+    ConfigFaults faults_{"PICKDROP"};
 };
 
 }  // namespace game

@@ -1,8 +1,6 @@
 #pragma once
 // Small null-safe helpers for the pick-and-drop components: a scene value
 // left unset makes the step that needs it do nothing instead of crashing.
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -20,8 +18,5 @@ inline void set_shown(const engine::ObjectRef& ref, bool shown) {
 // The rigid body on the referenced object, or nullptr.
 engine::RigidBody* body_of(const engine::ObjectRef& ref);
 engine::RigidBody* body_of(engine::Object* object);
-
-// A configuration fault of the scene, for the developer log.
-void config_fault(const engine::Component& where, const std::string& what);
 
 }  // namespace game::pickdrop

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/state/LoadingProgress.h"
 
@@ -12,7 +11,7 @@ void LoadingBarScript::on_start() {
     if (engine::Object* bar = sliderBar.object())
         bar->set_active(false);
     else
-        report_missing("sliderBar");
+        faults_.missing(*this, &LoadingBarScript::sliderBar);
 }
 
 void LoadingBarScript::on_frame() {
@@ -36,14 +35,7 @@ void LoadingBarScript::show_progress(float progress) {
     if (engine::Text* text = loadingText.get())
         text->text = percent_text(progress);
     else
-        report_missing("loadingText");
-}
-
-// A scene without its bar or text still loads; the fault is logged once.
-void LoadingBarScript::report_missing(const char* field) {
-    if (reported_missing_) return;
-    reported_missing_ = true;
-    engine::Log::warning("STATE: LoadingBarScript on '" + object().path() + "': " + field + " is not set");
+        faults_.missing(*this, &LoadingBarScript::loadingText);
 }
 
 void LoadingBarScript::describe(engine::Describer<LoadingBarScript>& d) {

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Ui.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -28,9 +29,9 @@ public:
 
 private:
     void show_progress(float progress);
-    void report_missing(const char* field);
 
-    bool reported_missing_ = false;
+    // A scene without its bar or text still loads; each is logged once.
+    ConfigFaults faults_{"STATE"};
 };
 
 }  // namespace game

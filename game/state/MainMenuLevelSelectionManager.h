@@ -6,6 +6,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/state/ConfigFaults.h"
 
 namespace game {
 
@@ -21,7 +22,8 @@ public:
     static void describe(engine::Describer<MainMenuLevelSelectionManager>& d);
 
 private:
-    bool reported_missing_ = false;
+    // Checked every frame, so each fault is logged once.
+    ConfigFaults faults_{"STATE"};
 };
 
 }  // namespace game

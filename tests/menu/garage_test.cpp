@@ -72,7 +72,8 @@ TEST_F(Garage, OpensWhereThePlainKeySaysAndNotWhereTheBusFamilyOrTheSelectionSay
         EXPECT_TRUE(m.buses[static_cast<std::size_t>(row.opens_on)]->active_self());
         EXPECT_TRUE(m.details[static_cast<std::size_t>(row.opens_on)]->active_self());
     }
-    EXPECT_EQ(log_count("BusSelectionPane on 'Canvas/BusSelectionPanel': saved currentbusindex 7 is not a position"),
+    EXPECT_EQ(log_count("MENU: BusSelectionPane 'Canvas/BusSelectionPanel'.currentIndex: saved currentbusindex 7 is "
+                        "not a position"),
               1u);
 }
 

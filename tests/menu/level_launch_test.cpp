@@ -155,8 +155,8 @@ TEST_F(LevelLaunch, ButtonsCarryingNoLevelAreAFaultOfTheScene) {
     EXPECT_FALSE(saved(keys::parking_level_no));
     EXPECT_FALSE(runtime->load_pending());
     EXPECT_FALSE(shown("LoadingPanel"));
-    EXPECT_EQ(log_count("MENU: mainmenu on 'Menu': a pick-and-drop level button carries level 0"), 1u);
-    EXPECT_EQ(log_count("MENU: mainmenu on 'Menu': a parking level button carries level -3"), 1u);
+    EXPECT_EQ(log_count("MENU: mainmenu 'Menu': a pick-and-drop level button carries level 0"), 1u);
+    EXPECT_EQ(log_count("MENU: mainmenu 'Menu': a parking level button carries level -3"), 1u);
 }
 
 TEST_F(LevelLaunch, PickAndDropModeSavesTheModeAndOpensItsList) {

@@ -195,11 +195,11 @@ TEST_F(LockDisplays, ShortListsAreReportedOnceAndTheRestStillWorks) {
     frames(30);
     EXPECT_FALSE(runtime->find_object("Short/Lock2")->active_self());
     EXPECT_TRUE(runtime->find_object("Short/Label2")->active_self());
-    EXPECT_EQ(log_count("PickDropLevelUnlocker on 'Short': lvlLocks[1] is not set"), 1u);
-    EXPECT_EQ(log_count("PickDropLevelUnlocker on 'Short': lvltext has 1 elements; element 1 is needed"), 1u);
-    EXPECT_EQ(log_count("PickDropLevelUnlocker on 'Short': lvlLocks has 2 elements; element 2 is needed"), 1u);
-    EXPECT_EQ(log_count("PickDropLevelUnlocker on 'Short': lvlLocks has"), 1u);
-    EXPECT_EQ(log_count("PickDropLevelUnlocker on 'Short': lvltext has"), 1u);
+    EXPECT_EQ(log_count("MENU: PickDropLevelUnlocker 'Short'.lvlLocks[1]: is not set"), 1u);
+    EXPECT_EQ(log_count("MENU: PickDropLevelUnlocker 'Short'.lvltext: has 1 elements; element 1 is needed"), 1u);
+    EXPECT_EQ(log_count("MENU: PickDropLevelUnlocker 'Short'.lvlLocks: has 2 elements; element 2 is needed"), 1u);
+    EXPECT_EQ(log_count("PickDropLevelUnlocker 'Short'.lvlLocks: has"), 1u);
+    EXPECT_EQ(log_count("PickDropLevelUnlocker 'Short'.lvltext: has"), 1u);
 }
 
 }  // namespace

@@ -366,8 +366,8 @@ TEST_F(MenuTest, MissingSceneReferencesAreReportedOnceAndSkipped) {
     m.menu->OnClickBackPanelsBtn();
     EXPECT_FALSE(shown("BusSelectionPanel"));
     EXPECT_TRUE(shown("MainPanel"));
-    EXPECT_EQ(log_count("MENU: mainmenu on 'Menu': scoreDisplay is not set"), 1u);
-    EXPECT_EQ(log_count("MENU: mainmenu on 'Menu': iconBus is not set"), 1u);
+    EXPECT_EQ(log_count("MENU: mainmenu 'Menu'.scoreDisplay: is not set"), 1u);
+    EXPECT_EQ(log_count("MENU: mainmenu 'Menu'.iconBus: is not set"), 1u);
 }
 
 }  // namespace

@@ -372,14 +372,17 @@ TEST_F(StopsTest, AlightingPassengersWalkToTheDestinationAndVanishThere) {
 
 TEST_F(StopsTest, TheDropGeneratorShowsOnlyItsLevelsGroup) {
     play(1);
+    engine::Log::clear();
     for (int level : {1, 20, 0, 21}) {
         generator->levelSelected = level;
-        engine::Log::clear();
         generator->LevelPassengerGenerator();
         for (int i = 0; i < pickdroptest::kLevels; ++i)
             EXPECT_EQ(groups[static_cast<std::size_t>(i)]->active(), i == level - 1) << level << " " << i;
-        EXPECT_EQ(log_count("configuration fault"), level >= 1 && level <= 20 ? 0u : 1u);
+        // A level without a group is a fault of the list, reported the first time only.
+        EXPECT_EQ(log_count("PICKDROP: DropPassengerGenerator 'DropGenerator'.lvlDropPassengers: has no group"),
+                  level >= 1 && level <= 20 ? 0u : 1u);
     }
+    EXPECT_EQ(log_count("lvlDropPassengers: has no group of passengers for level 0"), 1u);
 }
 
 TEST_F(StopsTest, DropPassengerPlaysTheWalkingAnimation) {

@@ -160,9 +160,13 @@ TEST_P(OutOfRangeSelection, IsLoggedAndPlaysLevelOneWithBusZero) {
     const int level = c.level_fault ? 1 : c.level;
     const int bus = c.bus_fault ? 0 : c.bus;
 
-    EXPECT_EQ(log_count("configuration fault"), static_cast<std::size_t>(c.level_fault + c.bus_fault));
-    EXPECT_EQ(log_count("\"levelNo\""), c.level_fault ? 1u : 0u);
-    EXPECT_EQ(log_count("\"busNo\""), c.bus_fault ? 1u : 0u);
+    EXPECT_EQ(log_count("PICKDROP: "), static_cast<std::size_t>(c.level_fault + c.bus_fault));
+    EXPECT_EQ(log_count("PICKDROP: GamePlayPickDrop 'GamePlay'.levelNo: saved \"levelNo\" " + std::to_string(c.level) +
+                        " is outside the 20 levels; playing level 1"),
+              c.level_fault ? 1u : 0u);
+    EXPECT_EQ(log_count("PICKDROP: GamePlayPickDrop 'GamePlay'.busNo: saved \"busNo\" " + std::to_string(c.bus) +
+                        " is outside the " + std::to_string(pickdroptest::kBuses) + " buses; playing bus 0"),
+              c.bus_fault ? 1u : 0u);
     EXPECT_EQ(controller().levelNo, level);
     EXPECT_EQ(controller().busNo, bus);
     for (int i = 0; i < pickdroptest::kLevels; ++i)
@@ -203,7 +207,8 @@ TEST_F(PickDropTest, ASceneWithoutLevelsOrBusesStartsWithoutIndexingPastThem) {
         scene.controller->buses.clear();
     };
     play(3, 1);
-    EXPECT_GE(log_count("configuration fault"), 2u);
+    EXPECT_EQ(log_count("PICKDROP: GamePlayPickDrop 'GamePlay'.lvls: has no level object for level 1"), 1u);
+    EXPECT_EQ(log_count("PICKDROP: GamePlayPickDrop 'GamePlay'.buses: has 0 elements; element 0 is needed"), 1u);
     controller().OnClickPauseBtn();
     controller().OnClickResumeBtn();
     controller().LevelCompleteFunctionality();

@@ -76,7 +76,7 @@ TEST_F(StateTest, SelectorWithoutItsListReportsTheSceneFaultOnce) {
              }}});
     ASSERT_TRUE(runtime->load_now(0));
     frames(30);
-    EXPECT_EQ(log_count("MainMenuLevelSelectionManager on 'Selector': pickDropLevelsPanel is not set"), 1u);
+    EXPECT_EQ(log_count("STATE: MainMenuLevelSelectionManager 'Selector'.pickDropLevelsPanel: is not set"), 1u);
 }
 
 }  // namespace

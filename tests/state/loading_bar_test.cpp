@@ -187,7 +187,7 @@ TEST_F(LoadingBar, LoadNewSceneByNameRunsItsFirstStepInsideTheCallAndKeepsTheTim
     EXPECT_FLOAT_EQ(runtime->time_scale(), 0.25f);
 }
 
-TEST_F(StateTest, LoaderWithoutBarOrTextStillLoadsAndReportsTheSceneFaultOnce) {
+TEST_F(StateTest, LoaderWithoutBarOrTextStillLoadsAndReportsEachMissingFieldOnce) {
     scenes({{"MainMenu",
              [](engine::Scene& scene) {
                  scene.create_object("Loader")->add<game::LoadingBarScript>()->LoadingSceneName = "Level";
@@ -195,7 +195,9 @@ TEST_F(StateTest, LoaderWithoutBarOrTextStillLoadsAndReportsTheSceneFaultOnce) {
             {"Level", plain("L")}});
     ASSERT_TRUE(runtime->load_now(0));
     frames(1);
-    EXPECT_EQ(log_count("LoadingBarScript on 'Loader'"), 1u);
+    EXPECT_EQ(log_count("STATE: LoadingBarScript 'Loader'.sliderBar: is not set"), 1u);
+    EXPECT_EQ(log_count("STATE: LoadingBarScript 'Loader'.loadingText: is not set"), 1u);
+    EXPECT_EQ(log_count("LoadingBarScript 'Loader'"), 2u) << "nothing more, however many progress steps";
     frames(1);
     EXPECT_EQ(runtime->scene()->name(), "Level");
 }

@@ -5,8 +5,8 @@
 
 #include "app/App.h"
 #include "engine/content/SceneFile.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Ui.h"
 #include "game/state/LoadingBarScript.h"
 #include "game/state/MainMenuLevelSelectionManager.h"
@@ -29,10 +29,11 @@ protected:
         ASSERT_TRUE(engine::load_build_list(BUSGAME_CONTENT_DIR, entries, error)) << error;
         runtime->set_build_list(entries, engine::scene_file_source(BUSGAME_CONTENT_DIR));
     }
+    // Errors, and warnings such as configuration faults, which the shipped scenes must not have either.
     static std::string errors() {
         std::string out;
         for (const auto& line : engine::Log::lines())
-            if (line.level == engine::LogLevel::error) out += line.text + "\n";
+            if (line.level >= engine::LogLevel::warning) out += line.text + "\n";
         return out;
     }
     void TearDown() override {
