@@ -3,7 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
-#include "game/pickdrop/SceneSwitch.h"
+#include "game/state/SceneRefs.h"
 #include "game/state/SavedKeys.h"
 
 namespace game {
@@ -19,10 +19,10 @@ void DropPassengerGenerator::on_start() {
 }
 
 void DropPassengerGenerator::LevelPassengerGenerator() {
-    for (const engine::ObjectRef& group : lvlDropPassengers) pickdrop::set_shown(group, false);
+    for (const engine::ObjectRef& group : lvlDropPassengers) refs::set_shown(group, false);
     const std::int32_t index = levelSelected - 1;
     if (index >= 0 && index < static_cast<std::int32_t>(lvlDropPassengers.size()))
-        pickdrop::set_shown(lvlDropPassengers[static_cast<std::size_t>(index)], true);
+        refs::set_shown(lvlDropPassengers[static_cast<std::size_t>(index)], true);
     else
         faults_.field(*this, &DropPassengerGenerator::lvlDropPassengers,
                       "has no group of passengers for level " + std::to_string(levelSelected));

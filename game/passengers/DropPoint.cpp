@@ -5,12 +5,12 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/view/Camera.h"
 #include "game/passengers/DropPassengerGenerator.h"
-#include "game/pickdrop/SceneSwitch.h"
+#include "game/state/SceneRefs.h"
 #include "game/state/Tags.h"
 
 namespace game {
 
-using pickdrop::set_shown;
+using refs::set_shown;
 
 namespace {
 constexpr float kParkingSeconds = 5.0f;
@@ -32,7 +32,7 @@ void DropPoint::on_trigger_enter(engine::Object& other) {
 }
 
 engine::Routine DropPoint::WaitForParking() {
-    if (auto* body = pickdrop::body_of(Bus)) {
+    if (auto* body = refs::body_of(Bus)) {
         body->kinematic = true;
         holding_ = true;
     } else {
@@ -72,7 +72,7 @@ void DropPoint::enable_pick_drop_camera(bool enabled) {
 }
 
 void DropPoint::give_back_driving() {
-    if (auto* body = holding_ ? pickdrop::body_of(Bus) : nullptr) body->kinematic = false;
+    if (auto* body = holding_ ? refs::body_of(Bus) : nullptr) body->kinematic = false;
     holding_ = false;
     if (camera_switched_) {
         enable_pick_drop_camera(false);

@@ -3,12 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/passengers/PickUpPassenger.h"
-#include "game/pickdrop/SceneSwitch.h"
+#include "game/state/SceneRefs.h"
 #include "game/state/Tags.h"
 
 namespace game {
 
-using pickdrop::set_shown;
+using refs::set_shown;
 
 namespace {
 constexpr float kParkingSeconds = 5.0f;

@@ -1,10 +1,10 @@
 #include "game/passengers/SingleLevelFunctionality.h"
 
-#include "game/pickdrop/SceneSwitch.h"
+#include "game/state/SceneRefs.h"
 
 namespace game {
 
-void SingleLevelFunctionality::on_start() { pickdrop::set_shown(pickUpPoint, true); }
+void SingleLevelFunctionality::on_start() { refs::set_shown(pickUpPoint, true); }
 
 void SingleLevelFunctionality::describe(engine::Describer<SingleLevelFunctionality>& d) {
     d.field("dropPoint", &SingleLevelFunctionality::dropPoint);

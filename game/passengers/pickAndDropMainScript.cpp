@@ -15,14 +15,14 @@
 #include "game/passengers/pickPassengerGenerator.h"
 #include "game/pickdrop/FreeMode.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
-#include "game/pickdrop/SceneSwitch.h"
+#include "game/state/SceneRefs.h"
 #include "game/state/ControlScheme.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/Tags.h"
 
 namespace game {
 
-using pickdrop::set_shown;
+using refs::set_shown;
 
 namespace {
 
@@ -399,7 +399,7 @@ void pickAndDropMainScript::WaitForParking() {
 }
 
 void pickAndDropMainScript::freeze_bus(bool frozen) {
-    if (auto* body = pickdrop::body_of(&object()))
+    if (auto* body = refs::body_of(&object()))
         body->freeze_all(frozen);
     else
         faults_.scene(*this, "the bus has no RigidBody");

@@ -5,7 +5,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/store/Store.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
-#include "game/pickdrop/SceneSwitch.h"
+#include "game/state/SceneRefs.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/Tags.h"
 
@@ -25,12 +25,12 @@ void FinishPointPickDropScript::on_trigger_enter(engine::Object& other) {
 }
 
 engine::Routine FinishPointPickDropScript::WaitForParking() {
-    if (auto* body = pickdrop::body_of(Bus))
+    if (auto* body = refs::body_of(Bus))
         body->kinematic = true;
     else
         faults_.scene(*this, "the bus tagged \"Player\" with a RigidBody was not found");
-    pickdrop::set_shown(counterDisplayManager, false);
-    pickdrop::set_shown(parkingProgress, true);
+    refs::set_shown(counterDisplayManager, false);
+    refs::set_shown(parkingProgress, true);
     co_await engine::wait_seconds(kParkingSeconds);
 
     if (auto* controller = find_component<GamePlayPickDrop>())
@@ -38,7 +38,7 @@ engine::Routine FinishPointPickDropScript::WaitForParking() {
     else
         faults_.scene(*this, "no GamePlayPickDrop in the scene");
     if (runtime().store().get_int(keys::level_no) == kLevelWithoutNextButton)
-        pickdrop::set_shown(NextBtnForLevelCompletePanel, false);
+        refs::set_shown(NextBtnForLevelCompletePanel, false);
 }
 
 void FinishPointPickDropScript::describe(engine::Describer<FinishPointPickDropScript>& d) {

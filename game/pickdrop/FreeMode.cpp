@@ -5,7 +5,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/passengers/pickAndDropMainScript.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
-#include "game/pickdrop/SceneSwitch.h"
+#include "game/state/SceneRefs.h"
 
 namespace game {
 
@@ -48,7 +48,7 @@ void FreeMode::on_frame() {
 
 void FreeMode::release_bus() {
     auto* bus = find_component<pickAndDropMainScript>();
-    if (auto* body = bus ? pickdrop::body_of(&bus->object()) : nullptr)
+    if (auto* body = bus ? refs::body_of(&bus->object()) : nullptr)
         body->freeze_all(false);
     else
         faults_.scene(*this, "no bus with a pickAndDropMainScript and a RigidBody to release");
@@ -56,13 +56,13 @@ void FreeMode::release_bus() {
 
 void FreeMode::OnRefillFuleTank() {
     release_bus();
-    pickdrop::set_shown(refillPanel, false);
+    refs::set_shown(refillPanel, false);
     petroltank = kFullTank;
 }
 
 void FreeMode::OnCancleRefill() {
     release_bus();
-    pickdrop::set_shown(refillPanel, false);
+    refs::set_shown(refillPanel, false);
 }
 
 void FreeMode::GenerateNextPoint() {

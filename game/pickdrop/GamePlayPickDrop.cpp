@@ -17,7 +17,7 @@
 #include "game/passengers/PickUpPoint.h"
 #include "game/passengers/SingleLevelFunctionality.h"
 #include "game/pickdrop/FreeMode.h"
-#include "game/pickdrop/SceneSwitch.h"
+#include "game/state/SceneRefs.h"
 #include "game/state/ControlScheme.h"
 #include "game/state/LevelEnd.h"
 #include "game/state/SavedKeys.h"
@@ -26,7 +26,7 @@
 
 namespace game {
 
-using pickdrop::set_shown;
+using refs::set_shown;
 
 GamePlayPickDrop* GamePlayPickDrop::_instance = nullptr;
 
@@ -275,7 +275,7 @@ void GamePlayPickDrop::PassengerReached() {
 
 void GamePlayPickDrop::set_bus_kinematic(bool kinematic) {
     if (busNo < 0 || busNo >= static_cast<std::int32_t>(buses.size())) return;
-    if (auto* body = pickdrop::body_of(buses[static_cast<std::size_t>(busNo)]))
+    if (auto* body = refs::body_of(buses[static_cast<std::size_t>(busNo)]))
         body->kinematic = kinematic;
     else
         faults_.element_fault(*this, &GamePlayPickDrop::buses, static_cast<std::size_t>(busNo), "has no RigidBody");

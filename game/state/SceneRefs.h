@@ -1,6 +1,7 @@
 #pragma once
-// Small null-safe helpers for the pick-and-drop components: a scene value
-// left unset makes the step that needs it do nothing instead of crashing.
+// Null-safe helpers for the object references a scene sets on the game's
+// components: a reference left unset makes the step that needs it do nothing
+// instead of crashing.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -8,7 +9,7 @@ namespace engine {
 class RigidBody;
 }
 
-namespace game::pickdrop {
+namespace game::refs {
 
 // Shows or hides the referenced object; an unset reference changes nothing.
 inline void set_shown(const engine::ObjectRef& ref, bool shown) {
@@ -19,4 +20,4 @@ inline void set_shown(const engine::ObjectRef& ref, bool shown) {
 engine::RigidBody* body_of(const engine::ObjectRef& ref);
 engine::RigidBody* body_of(engine::Object* object);
 
-}  // namespace game::pickdrop
+}  // namespace game::refs
