@@ -28,7 +28,7 @@ std::vector<Level> texture_levels(const std::string& picture) {
     options.width = 160;
     options.height = 120;
     options.hidden = true;
-    options.frame_hook = [&](Runtime&) {
+    options.hooks.add({.frame_begins = [&](Runtime&) {
         TextureLibrary textures;
         glBindTexture(GL_TEXTURE_2D, textures.get(picture));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -42,7 +42,7 @@ std::vector<Level> texture_levels(const std::string& picture) {
             levels.push_back(std::move(level));
         }
         return false;
-    };
+    }});
     EXPECT_EQ(run_window(runtime, options), 0);
     return levels;
 }
