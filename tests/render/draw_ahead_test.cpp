@@ -13,6 +13,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
 #include "engine/view/ViewComponents.h"
+#include "tests/common/Display.h"
 #include "tests/render/RenderScenes.h"
 
 namespace {
@@ -74,6 +75,7 @@ protected:
 };
 
 TEST_F(DrawAhead, LeavesWhatTheWindowShowsAfterwardsUnchanged) {
+    if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
     const std::string plain = shot(false);
     ASSERT_FALSE(plain.empty());
     EXPECT_TRUE(shot(true) == plain) << "a scene drawn ahead changed the frames after it";
@@ -81,6 +83,7 @@ TEST_F(DrawAhead, LeavesWhatTheWindowShowsAfterwardsUnchanged) {
 
 // Its time is not cut short as a stall's is: a splash's clock keeps up with it.
 TEST_F(DrawAhead, ItsTimeIsAllFrameTime) {
+    if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
     auto store = Store::in_memory();
     Runtime runtime(*store);
     runtime.set_build_list({{"Empty", ""}}, [](Scene&, const SceneEntry&, std::string&) { return true; });

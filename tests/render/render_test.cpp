@@ -23,6 +23,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/view/Models.h"
 #include "engine/view/ViewComponents.h"
+#include "tests/common/Display.h"
 #include "tests/render/RenderScenes.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -68,6 +69,7 @@ struct Shot {
 class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
         register_view_components();
         register_ui_components();
         char pattern[] = "/tmp/busgame-render-XXXXXX";
@@ -369,6 +371,7 @@ TEST_F(RenderFixture, TownIsBatchedAndCulled) {
 // Scenario files draw the scene as it stands into a hidden window of the
 // size they ask for; a file that cannot be written is an error.
 TEST(Screenshots, ScenePicturesWithoutARunningWindow) {
+    if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
     auto store = Store::in_memory();
     Runtime runtime(*store);
     runtime.set_build_list({{"showcase", "showcase.json"}}, [](Scene& scene, const SceneEntry&, std::string&) {

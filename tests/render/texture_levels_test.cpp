@@ -9,6 +9,7 @@
 #include "engine/render/Window.h"
 #include "engine/store/Store.h"
 #include "engine/view/Pictures.h"
+#include "tests/common/Display.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ std::vector<Level> texture_levels(const std::string& picture) {
 // Each level is the mean of two by two of the one above, down to one pixel,
 // for square, tall and striped pictures.
 TEST(TextureLevels, EachLevelAveragesTheOneAboveDownToOnePixel) {
+    if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
     for (const char* name : {"checker", "pedal", "gradient", "coin"}) {
         const PicturePtr pic = find_picture(name);
         ASSERT_NE(pic, nullptr);
