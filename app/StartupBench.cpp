@@ -88,9 +88,9 @@ StartupBench::~StartupBench() {
 
 void StartupBench::attach(engine::WindowOptions& window, engine::Runtime& runtime) {
     runtime_ = &runtime;
-    window.opened_hook = [this] { opened(); };
-    window.frame_hook = [this](engine::Runtime& r) { return frame_begins(r); };
-    window.presented_hook = [this](engine::Runtime& r) { return presented(r); };
+    window.hooks.add({.opened = [this] { opened(); },
+                      .frame_begins = [this](engine::Runtime& r) { return frame_begins(r); },
+                      .presented = [this](engine::Runtime& r, const engine::DrawnFrame&) { return presented(r); }});
 }
 
 void StartupBench::opened() { window_open_ = Clock::now(); }

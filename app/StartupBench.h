@@ -36,8 +36,8 @@ public:
     StartupBench(const StartupBench&) = delete;
     StartupBench& operator=(const StartupBench&) = delete;
 
-    // Sets the window's hooks; the loop ends once the menu takes clicks, or
-    // after kGiveUpSeconds without it.
+    // Adds its hooks to the window's; the loop ends once the menu takes
+    // clicks, or after kGiveUpSeconds without it.
     void attach(engine::WindowOptions& window, engine::Runtime& runtime);
     static constexpr double kGiveUpSeconds = 30.0;
 

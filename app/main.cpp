@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "app/App.h"
+#include "app/FrameBench.h"
+#include "app/FrameScreenshot.h"
 #include "app/Options.h"
 #include "app/ScreenshotCommand.h"
 #include "app/Session.h"
@@ -41,22 +43,33 @@ void draw_menu_ahead() {
     if (runtime.load_now(0)) engine::draw_ahead(runtime);
 }
 
-// The windowed game: sound through SDL_mixer, links opened in the browser.
-int run_windowed(app::Session& session, const app::Options& options) {
+engine::WindowOptions window_options(const app::Options& options) {
     engine::WindowOptions window;
     window.width = options.window_width;
     window.height = options.window_height;
     window.fullscreen = options.fullscreen;
     window.title = "Kerbside Buses";
-    window.screenshot_path = options.screenshot;
-    if (options.frames) window.screenshot_frames = static_cast<int>(*options.frames);
-    window.bench_frames = options.bench_frames;
     // --frames without a screenshot: run that many frames, then end.
-    if (options.frames && options.screenshot.empty()) {
-        window.frame_hook = [left = *options.frames](engine::Runtime&) mutable { return left-- > 0; };
+    if (options.frames && options.screenshot.empty())
+        window.hooks.add({.frame_begins = [left = *options.frames](engine::Runtime&) mutable { return left-- > 0; }});
+    return window;
+}
+
+// After a run that had a window: the picture's and the bench's results.
+int report_measures(const std::optional<app::FrameScreenshot>& shot, const std::optional<app::FrameBench>& bench,
+                    const std::optional<app::StartupBench>& startup) {
+    int code = shot ? shot->finish() : 0;
+    if (bench) std::cout << bench->report() << std::flush;
+    if (startup) {
+        std::cout << startup->report() << std::flush;
+        if (!startup->finished()) code = 1;
     }
-    std::optional<app::StartupBench> startup;
-    if (options.bench_startup) startup.emplace(g_main_start, g_before_main).attach(window, session.runtime());
+    return code;
+}
+
+// The windowed game: sound through SDL_mixer, links opened in the browser.
+int run_windowed(app::Session& session, const app::Options& options) {
+    engine::WindowOptions window = window_options(options);
     // Screenshots and benchmarks stay silent and open no browser.
     const bool interactive = options.screenshot.empty() && options.bench_frames == 0;
     const engine::Scene* first = session.runtime().scene();
@@ -70,7 +83,7 @@ int run_windowed(app::Session& session, const app::Options& options) {
     std::optional<app::PicturesAhead> pictures;
     app::AudioOpening audio;
     bool drawn_ahead = false;
-    window.presented_hook = [&, next = window.presented_hook](engine::Runtime& runtime) {
+    window.hooks.add({.presented = [&](engine::Runtime& runtime, const engine::DrawnFrame&) {
         if (splash_first && !pictures) {
             pictures.emplace();
             audio.start(runtime, engine::open_sdl_audio);
@@ -78,18 +91,21 @@ int run_windowed(app::Session& session, const app::Options& options) {
             drawn_ahead = true;
             draw_menu_ahead();
         }
-        return next ? next(runtime) : true;
-    };
+        return true;
+    }});
+    std::optional<app::StartupBench> startup;
+    if (options.bench_startup) startup.emplace(g_main_start, g_before_main).attach(window, session.runtime());
+    std::optional<app::FrameBench> bench;
+    if (options.bench_frames > 0) bench.emplace(options.bench_frames).attach(window);
+    std::optional<app::FrameScreenshot> shot;
+    if (!options.screenshot.empty())
+        shot.emplace(options.screenshot, options.frames ? static_cast<int>(*options.frames) : 60).attach(window);
     if (interactive) engine::Platform::of(session.runtime()).set_headless(false);
-    int code = engine::run_window(session.runtime(), window);
+    const int code = engine::run_window(session.runtime(), window);
     engine::Platform::of(session.runtime()).set_headless(true);
     // No window: the game plays on headless, with sound as before.
     if (interactive && code == engine::kNoWindow && !audio.installed()) open_audio_now(session.runtime());
-    if (startup && code != engine::kNoWindow) {
-        std::cout << startup->report() << std::flush;
-        if (!startup->finished()) code = 1;
-    }
-    return code == engine::kNoWindow ? app::kNoWindowExit : code;
+    return code == engine::kNoWindow ? app::kNoWindowExit : report_measures(shot, bench, startup);
 }
 
 }  // namespace

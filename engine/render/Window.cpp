@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <sched.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +26,6 @@ namespace {
 
 constexpr double kMaxFrameTime = 0.1;
 constexpr double kFixedFrame = 1.0 / 60.0;
-constexpr int kWarmUpFrames = 5;
 
 // The window that runs now, for save_screenshot.
 Runtime* g_runtime = nullptr;
@@ -123,19 +121,18 @@ bool write_frame(const Renderer& renderer, const std::string& path) {
     return false;
 }
 
-// Processor time of the whole process (every renderer thread), in ms.
-double process_cpu_ms() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size()))) - 1;
-    return values[std::min(index, values.size() - 1)];
+DrawnFrame describe(const Renderer& renderer, std::uint64_t number) {
+    DrawnFrame frame;
+    frame.number = number;
+    frame.width = renderer.width();
+    frame.height = renderer.height();
+    frame.light_profile = renderer.light_profile();
+    frame.world_scale = renderer.world_scale();
+    frame.stats = renderer.world_stats();
+    frame.write_png = [&renderer](const std::string& path, std::string& error) {
+        return write_frame(renderer, path, error);
+    };
+    return frame;
 }
 
 // Mesa's software renderer draws with one thread per core, and each thread
@@ -228,16 +225,15 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
         std::fprintf(stderr, "busgame: no window: %s\n", error.c_str());
         return kNoWindow;
     }
-    const bool fixed_frames = !options.screenshot_path.empty() || options.bench_frames > 0;
     // Without a display SDL falls back to an invisible surface: good for
-    // screenshots and benches, no use to a player unless asked for.
+    // pictures and measurements, no use to a player unless asked for.
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (std::string(SDL_GetCurrentVideoDriver()) == "offscreen" && !fixed_frames && !(asked && *asked)) {
+    if (std::string(SDL_GetCurrentVideoDriver()) == "offscreen" && !options.fixed_frames && !(asked && *asked)) {
         std::fprintf(stderr, "busgame: no window: no display\n");
         return kNoWindow;
     }
-    SDL_GL_SetSwapInterval(options.vsync && !fixed_frames ? 1 : 0);
-    if (options.opened_hook) options.opened_hook();
+    SDL_GL_SetSwapInterval(options.vsync && !options.fixed_frames ? 1 : 0);
+    options.hooks.opened();
 
     Renderer renderer;
     if (!renderer.init(error, options.profile)) {
@@ -261,15 +257,8 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
     } detach{runtime, renderer};
 
     Sizes sizes = window_sizes(sdl.window);
-    const int screenshot_frames = std::max(options.screenshot_frames, 1);
-    std::vector<double> frame_ms, cpu_ms;
-    int still_redraws = 0;
-    Uint64 previous_end = SDL_GetPerformanceCounter();
-    double previous_cpu = process_cpu_ms();
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    int exit_code = 0;
-    bool shot_written = false;
     for (std::uint64_t frame = 1;; ++frame) {
         bool quit = false, screenshot = false;
         SDL_Event e;
@@ -283,7 +272,7 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
             input.handle(e, sizes.points, sizes.pixels);
         }
         if (quit || runtime.quit_requested()) break;
-        if (options.frame_hook && !options.frame_hook(runtime)) break;
+        if (!options.hooks.frame_begins(runtime)) break;
 
         sizes = window_sizes(sdl.window);
         renderer.set_size(static_cast<int>(sizes.pixels.x), static_cast<int>(sizes.pixels.y));
@@ -294,48 +283,17 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
         last = now;
         // Drawing ahead is no stall: its time passes in full, so a splash is not held up by it.
         const double ahead = std::min(std::exchange(g_ahead_seconds, 0.0), real);
-        runtime.run_frame(fixed_frames ? kFixedFrame : clamp_frame_time(real - ahead) + ahead);
+        runtime.run_frame(options.fixed_frames ? kFixedFrame : clamp_frame_time(real - ahead) + ahead);
 
-        if (!options.screenshot_path.empty() && frame >= static_cast<std::uint64_t>(screenshot_frames)) {
-            exit_code = write_frame(renderer, options.screenshot_path) ? 0 : 1;
-            shot_written = true;
-            break;
-        }
+        DrawnFrame drawn = describe(renderer, frame);
+        if (!options.hooks.drawn(runtime, drawn)) break;
         if (screenshot) write_frame(renderer, new_screenshot_path(pictures_folder()));
         SDL_GL_SwapWindow(sdl.window);
-        if (options.presented_hook && !options.presented_hook(runtime)) break;
-        // The first frames compile shaders and upload textures; they are not counted.
-        if (options.bench_frames > 0 && frame > static_cast<std::uint64_t>(kWarmUpFrames)) {
-            const Uint64 done = SDL_GetPerformanceCounter();
-            // From the end of one frame to the end of the next: events and hook included.
-            const double cpu_now = process_cpu_ms();
-            frame_ms.push_back(static_cast<double>(done - previous_end) * 1000.0 / ticks);
-            cpu_ms.push_back(cpu_now - previous_cpu);
-            still_redraws += renderer.world_stats().still_shadows_redrawn ? 1 : 0;
-            if (frame >= static_cast<std::uint64_t>(options.bench_frames + kWarmUpFrames)) break;
-        }
-        if (options.bench_frames > 0) {
-            previous_end = SDL_GetPerformanceCounter();
-            previous_cpu = process_cpu_ms();
-        }
+        // The back buffer holds nothing worth reading once it is shown.
+        drawn.write_png = nullptr;
+        if (!options.hooks.presented(runtime, drawn)) break;
     }
-    if (!options.screenshot_path.empty() && !shot_written) {
-        Log::error("RENDER: the game ended before the screenshot frame");
-        exit_code = 1;
-    }
-    if (options.bench_frames > 0 && !frame_ms.empty()) {
-        const WorldStats& s = renderer.world_stats();
-        std::printf(
-            "RENDER: bench %zu frames at %dx%d (%s profile, world at %.2f): median %.2f ms, 99th percentile %.2f ms, "
-            "processor time per frame %.2f ms (median, all threads) "
-            "(%zu meshes, %zu drawn, %zu triangles, %zu shadow casters of which %zu moving, %zu draw calls; "
-            "still shadows drawn again in %d frames)\n",
-            frame_ms.size(), renderer.width(), renderer.height(), renderer.light_profile() ? "light" : "full",
-            renderer.world_scale(), percentile(frame_ms, 0.5), percentile(frame_ms, 0.99), percentile(cpu_ms, 0.5),
-            s.meshes, s.drawn, s.triangles, s.casters, s.moving_casters, s.draw_calls, still_redraws);
-        std::fflush(stdout);
-    }
-    return exit_code;
+    return 0;
 }
 
 }  // namespace engine

@@ -6,12 +6,66 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 class Runtime;
+
+// A frame the loop has drawn, as its hooks see it.
+struct DrawnFrame {
+    std::uint64_t number = 0;  // counted from 1
+    int width = 0;             // the framebuffer, in pixels
+    int height = 0;
+    bool light_profile = false;
+    float world_scale = 1.0f;
+    WorldStats stats;  // what the world renderer drew
+    // Reads the frame back and writes it as a PNG; false with a reason. Set
+    // only while the frame is drawn and not yet shown.
+    std::function<bool(const std::string& path, std::string& error)> write_png;
+};
+
+// What the app does around the window's frames (frame limits, pictures,
+// measurements), so the loop needs to know nothing of why. Any hook may be
+// left empty; one that returns false ends the loop.
+struct FrameHooks {
+    // Once the window and its OpenGL context are open, before the renderer is set up.
+    std::function<void()> opened = nullptr;
+    // After the frame's events, before the frame runs.
+    std::function<bool(Runtime&)> frame_begins = nullptr;
+    // The frame is drawn and not yet shown; ending here leaves it unshown.
+    std::function<bool(Runtime&, const DrawnFrame&)> drawn = nullptr;
+    // The frame is on the screen (after the buffer swap).
+    std::function<bool(Runtime&, const DrawnFrame&)> presented = nullptr;
+};
+
+// The hooks of several parties, asked in the order they were added. The
+// first that returns false ends the loop; the ones after it are not asked.
+class FrameHookList {
+public:
+    void add(FrameHooks hooks) { list_.push_back(std::move(hooks)); }
+    void opened() const {
+        for (const FrameHooks& h : list_)
+            if (h.opened) h.opened();
+    }
+    bool frame_begins(Runtime& runtime) const { return ask(&FrameHooks::frame_begins, runtime); }
+    bool drawn(Runtime& runtime, const DrawnFrame& frame) const { return ask(&FrameHooks::drawn, runtime, frame); }
+    bool presented(Runtime& runtime, const DrawnFrame& frame) const {
+        return ask(&FrameHooks::presented, runtime, frame);
+    }
+
+private:
+    template <class Hook, class... Args>
+    bool ask(const Hook FrameHooks::*hook, Args&... args) const {
+        for (const FrameHooks& h : list_)
+            if (h.*hook && !(h.*hook)(args...)) return false;
+        return true;
+    }
+    std::vector<FrameHooks> list_;
+};
 
 struct WindowOptions {
     int width = 1280;
@@ -24,33 +78,24 @@ struct WindowOptions {
     float world_scale = 0.0f;
     RenderProfile profile = RenderProfile::automatic;
     std::string title = "Bus Game";
-    // Renders screenshot_frames frames, writes the last one there and ends.
-    std::string screenshot_path;
-    int screenshot_frames = 60;
-    // Renders this many frames (after a few uncounted warm-up frames) and
-    // prints the median and 99th-percentile frame times; 0 is off.
-    int bench_frames = 0;
-    // Runs before each frame; returning false ends the loop.
-    std::function<bool(Runtime&)> frame_hook;
-    // Told once the window and its OpenGL context are open, before the renderer is set up.
-    std::function<void()> opened_hook;
-    // Runs once each frame is on the screen (after the buffer swap); returning false ends the loop.
-    std::function<bool(Runtime&)> presented_hook;
+    // Frames of 1/60 s without vsync, so that the run is the same every
+    // time. Such runs are for pictures and measurements, not for a player,
+    // so SDL's invisible surface does when there is no display.
+    bool fixed_frames = false;
+    FrameHookList hooks;
 };
 
-// Exit codes of run_window besides 0 (done) and 1 (a screenshot could not
-// be written): no window or no suitable OpenGL, so the caller may run headless.
+// Exit code of run_window besides 0 (done): no window or no suitable
+// OpenGL, so the caller may run headless.
 constexpr int kNoWindow = 3;
 
-// Runs frames until the window is closed, the game quits, the hook says so
-// or the screenshot or bench frames are done. Frame time is real time,
-// clamped after a stall; screenshot and bench runs use 1/60 s frames so
-// that they are the same run every time.
+// Runs frames until the window is closed, the game quits or a hook says
+// so. Frame time is real time, clamped after a stall, or 1/60 s with
+// fixed_frames.
 int run_window(Runtime& runtime, const WindowOptions& options);
 
 // What the renderer of the running window drew in its last frame; false
 // when no window runs.
-struct WorldStats;
 bool window_stats(WorldStats& out);
 
 // Draws the runtime's current scene once, as it stands (no frame is run),

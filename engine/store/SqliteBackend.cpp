@@ -332,8 +332,17 @@ public:
     void run_and_wait() {
         std::unique_lock lock(mutex_);
         const std::uint64_t ticket = ++requested_;
+        awaited_ = ticket;
         wake_.notify_one();
         done_.wait(lock, [&] { return completed_ >= ticket; });
+    }
+
+    void set_held(bool held) {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = held;
+        }
+        wake_.notify_one();
     }
 
     // The last failure seen on the helper thread (SQLITE_OK if none), then forgotten.
@@ -346,7 +355,7 @@ private:
     void loop() {
         std::unique_lock lock(mutex_);
         while (true) {
-            wake_.wait(lock, [&] { return stopping_ || requested_ > completed_; });
+            wake_.wait(lock, [&] { return stopping_ || (requested_ > completed_ && !held_) || awaited_ > completed_; });
             if (stopping_) break;
             const std::uint64_t ticket = requested_;
             lock.unlock();
@@ -386,6 +395,8 @@ private:
     std::condition_variable done_;
     std::uint64_t requested_ = 0;
     std::uint64_t completed_ = 0;
+    std::uint64_t awaited_ = 0;  // the last request a caller waits for: it runs even while held
+    bool held_ = false;
     bool stopping_ = false;
     std::atomic<int> error_{SQLITE_OK};
     std::thread thread_;
@@ -540,6 +551,10 @@ void SqliteBackend::erase_all() {
 void SqliteBackend::idle() {
     report_checkpoint_errors();
     if (checkpointer_ && committed_since_request_) request_checkpoint();
+}
+
+void SqliteBackend::hold_background_checkpoints(bool hold) {
+    if (checkpointer_) checkpointer_->set_held(hold);
 }
 
 void SqliteBackend::flush_wal() {

@@ -48,6 +48,10 @@ public:
     // Waits until the helper thread has checkpointed everything committed so
     // far and started the WAL over. For tools and tests.
     void flush_wal();
+    // For tests: while held, the helper thread runs only the passes that
+    // flush_wal (or the hard cap on the WAL) waits for, so a burst of writes
+    // grows the WAL as it would when the helper is not scheduled in time.
+    void hold_background_checkpoints(bool hold);
     const std::string& path() const { return path_; }
     // Frames in the WAL after the last commit from this connection.
     int wal_frames() const { return wal_frames_; }

@@ -15,6 +15,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "tests/common/Display.h"
 #include "tests/common/TempDir.h"
 
 using ::testing::HasSubstr;
@@ -235,6 +236,7 @@ TEST(Executable, HeadlessFramesRunAndExit) {
 }
 
 TEST(Executable, StartupBenchPrintsTheTimeToTheMenuAndItsParts) {
+    if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
     TempDir dir;
     const ExeRun run = run_busgame(dir, {"--bench-startup", "--save-dir", (dir / "s").string()});
     ASSERT_EQ(run.exit_code, 0) << run.err;

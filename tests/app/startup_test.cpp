@@ -64,7 +64,7 @@ protected:
                                 });
         ASSERT_TRUE(runtime_.load_now(0));
         bench_.attach(window_, runtime_);
-        window_.opened_hook();
+        window_.hooks.opened();
     }
     void build_menu(engine::Scene& scene) {
         engine::Object* canvas = scene.create_object("Canvas");
@@ -75,9 +75,9 @@ protected:
     }
     // One frame as run_window makes it; false when the bench ends the loop.
     bool frame() {
-        if (!window_.frame_hook(runtime_)) return false;
+        if (!window_.hooks.frame_begins(runtime_)) return false;
         runtime_.run_frame(0.5);
-        return window_.presented_hook(runtime_);
+        return window_.hooks.presented(runtime_, engine::DrawnFrame{});
     }
 
     std::unique_ptr<engine::Store> store_ = engine::Store::in_memory();

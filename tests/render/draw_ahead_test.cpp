@@ -7,12 +7,14 @@
 #include <iterator>
 #include <string>
 
+#include "app/FrameScreenshot.h"
 #include "app/StartupWork.h"
 #include "engine/content/Registry.h"
 #include "engine/render/Window.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
 #include "engine/view/ViewComponents.h"
+#include "tests/common/Display.h"
 #include "tests/render/RenderScenes.h"
 
 namespace {
@@ -47,10 +49,9 @@ protected:
         WindowOptions options;
         options.width = 480;
         options.height = 270;
-        options.screenshot_frames = 40;
-        options.screenshot_path = (fs::path(dir_) / (ahead ? "ahead.png" : "plain.png")).string();
+        const std::string path = (fs::path(dir_) / (ahead ? "ahead.png" : "plain.png")).string();
         int frame = 0;
-        options.frame_hook = [&](Runtime&) {
+        options.hooks.add({.frame_begins = [&](Runtime&) {
             if (ahead && ++frame == 2) {
                 auto lookalike_store = Store::in_memory();
                 Runtime lookalike(*lookalike_store);
@@ -64,9 +65,12 @@ protected:
                 EXPECT_TRUE(draw_ahead(lookalike));
             }
             return true;
-        };
+        }});
+        app::FrameScreenshot screenshot(path, 40);
+        screenshot.attach(options);
         EXPECT_EQ(run_window(runtime, options), 0);
-        std::ifstream in(options.screenshot_path, std::ios::binary);
+        EXPECT_EQ(screenshot.finish(), 0);
+        std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
@@ -74,6 +78,7 @@ protected:
 };
 
 TEST_F(DrawAhead, LeavesWhatTheWindowShowsAfterwardsUnchanged) {
+    if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
     const std::string plain = shot(false);
     ASSERT_FALSE(plain.empty());
     EXPECT_TRUE(shot(true) == plain) << "a scene drawn ahead changed the frames after it";
@@ -81,6 +86,7 @@ TEST_F(DrawAhead, LeavesWhatTheWindowShowsAfterwardsUnchanged) {
 
 // Its time is not cut short as a stall's is: a splash's clock keeps up with it.
 TEST_F(DrawAhead, ItsTimeIsAllFrameTime) {
+    if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
     auto store = Store::in_memory();
     Runtime runtime(*store);
     register_view_components(Registry::of(runtime));
@@ -102,7 +108,7 @@ TEST_F(DrawAhead, ItsTimeIsAllFrameTime) {
     options.hidden = true;
     double ahead = 0.0, frame_time = 0.0;
     int frame = 0;
-    options.frame_hook = [&](Runtime& r) {
+    options.hooks.add({.frame_begins = [&](Runtime& r) {
         ++frame;
         if (frame == 2) {
             // Long enough to be clamped, were it a stall.
@@ -113,7 +119,7 @@ TEST_F(DrawAhead, ItsTimeIsAllFrameTime) {
         }
         if (frame == 3) frame_time = r.clock().unscaled_dt;
         return frame < 3;
-    };
+    }});
     ASSERT_EQ(run_window(runtime, options), 0);
     EXPECT_GT(ahead, 0.25);
     EXPECT_GE(frame_time, ahead * 0.9) << "the time drawing ahead was clamped";

@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/FrameBench.h"
+#include "app/FrameScreenshot.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Screenshot.h"
@@ -21,6 +24,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/view/Models.h"
 #include "engine/view/ViewComponents.h"
+#include "tests/common/Display.h"
 #include "tests/render/RenderScenes.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -66,6 +70,7 @@ struct Shot {
 class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
         char pattern[] = "/tmp/busgame-render-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -92,20 +97,22 @@ protected:
         WindowOptions options;
         options.width = width;
         options.height = height;
-        options.screenshot_frames = frames_;
         options.world_scale = world_scale;
         options.profile = profile_;
-        options.screenshot_path = (fs::path(dir_) / (name + ".png")).string();
-        options.frame_hook = [&](Runtime& r) {
+        const std::string path = (fs::path(dir_) / (name + ".png")).string();
+        options.hooks.add({.frame_begins = [&](Runtime& r) {
             window_stats(stats_);
             if (each_frame_) each_frame_(r);
             return true;
-        };
+        }});
+        app::FrameScreenshot screenshot(path, frames_);
+        screenshot.attach(options);
         EXPECT_EQ(run_window(runtime, options), 0) << name;
+        EXPECT_EQ(screenshot.finish(), 0) << name;
         Shot shot;
         int channels = 0;
-        std::uint8_t* data = stbi_load(options.screenshot_path.c_str(), &shot.width, &shot.height, &channels, 4);
-        EXPECT_NE(data, nullptr) << options.screenshot_path;
+        std::uint8_t* data = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 4);
+        EXPECT_NE(data, nullptr) << path;
         if (data) {
             shot.rgba.assign(data, data + static_cast<std::size_t>(shot.width) * shot.height * 4);
             stbi_image_free(data);
@@ -113,8 +120,7 @@ protected:
         if (const char* keep = std::getenv("BUSGAME_RENDER_SHOTS"); keep && *keep) {
             std::error_code ec;
             fs::create_directories(keep, ec);
-            fs::copy_file(options.screenshot_path, fs::path(keep) / (name + ".png"),
-                          fs::copy_options::overwrite_existing, ec);
+            fs::copy_file(path, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing, ec);
         }
         return shot;
     }
@@ -345,7 +351,8 @@ TEST_F(RenderFixture, TownIsBatchedAndCulled) {
         });
         ASSERT_TRUE(runtime.load_now(0));
         WindowOptions options;
-        options.bench_frames = std::atoi(frames);
+        app::FrameBench bench(std::atoi(frames));
+        bench.attach(options);
         // BUSGAME_RENDER_PROFILE=full|light measures a profile other than the automatic one.
         if (const char* profile = std::getenv("BUSGAME_RENDER_PROFILE"); profile && *profile)
             options.profile = std::string(profile) == "full" ? RenderProfile::full : RenderProfile::light;
@@ -354,18 +361,20 @@ TEST_F(RenderFixture, TownIsBatchedAndCulled) {
             options.height = options.width * 9 / 16;
         }
         // Swing the camera to and fro along the street, so culling sees new views.
-        options.frame_hook = [](Runtime& r) {
+        options.hooks.add({.frame_begins = [](Runtime& r) {
             const double t = r.clock().frame * 0.02;
             r.find_object("Camera")->set_yaw(20.0f + 15.0f * static_cast<float>(std::sin(t)));
             return true;
-        };
+        }});
         EXPECT_EQ(run_window(runtime, options), 0);
+        std::cout << bench.report() << std::flush;
     }
 }
 
 // Scenario files draw the scene as it stands into a hidden window of the
 // size they ask for; a file that cannot be written is an error.
 TEST(Screenshots, ScenePicturesWithoutARunningWindow) {
+    if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
     auto store = Store::in_memory();
     Runtime runtime(*store);
     register_view_components(Registry::of(runtime));

@@ -9,6 +9,7 @@
 #include "engine/render/Window.h"
 #include "engine/store/Store.h"
 #include "engine/view/Pictures.h"
+#include "tests/common/Display.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::vector<Level> texture_levels(const std::string& picture) {
     options.width = 160;
     options.height = 120;
     options.hidden = true;
-    options.frame_hook = [&](Runtime&) {
+    options.hooks.add({.frame_begins = [&](Runtime&) {
         TextureLibrary textures;
         glBindTexture(GL_TEXTURE_2D, textures.get(picture));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -42,7 +43,7 @@ std::vector<Level> texture_levels(const std::string& picture) {
             levels.push_back(std::move(level));
         }
         return false;
-    };
+    }});
     EXPECT_EQ(run_window(runtime, options), 0);
     return levels;
 }
@@ -50,6 +51,7 @@ std::vector<Level> texture_levels(const std::string& picture) {
 // Each level is the mean of two by two of the one above, down to one pixel,
 // for square, tall and striped pictures.
 TEST(TextureLevels, EachLevelAveragesTheOneAboveDownToOnePixel) {
+    if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
     for (const char* name : {"checker", "pedal", "gradient", "coin"}) {
         const PicturePtr pic = picture_registry().find(name);
         ASSERT_NE(pic, nullptr);

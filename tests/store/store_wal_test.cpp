@@ -54,6 +54,8 @@ TEST(StoreWal, AfterAFullCheckpointTheWalStartsOver) {
         ASSERT_TRUE(backend);
         SqliteBackend& sqlite = *backend;
         Store store(std::move(backend));
+        // Held, the helper cannot catch up during the burst however the threads are scheduled.
+        sqlite.hold_background_checkpoints(true);
         for (int i = 0; i < 600; ++i) {
             store.set_string("text" + std::to_string(i % 20), std::string(3000, static_cast<char>('a' + i % 26)));
         }
@@ -61,6 +63,7 @@ TEST(StoreWal, AfterAFullCheckpointTheWalStartsOver) {
         sqlite.flush_wal();
         store.set_int("next", 1);
         EXPECT_LE(sqlite.wal_frames(), 3);
+        sqlite.hold_background_checkpoints(false);
         store.idle();
         store.set_int("next", 2);
     }

@@ -1,0 +1,43 @@
+#pragma once
+// --bench-frames: times that many frames on the screen, after a few warm-up
+// frames that compile shaders and upload textures, and reports the median
+// and 99th-percentile frame times, the processor time per frame and what
+// the last frame drew.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/Window.h"
+
+namespace app {
+
+class FrameBench {
+public:
+    static constexpr int kWarmUpFrames = 5;
+
+    explicit FrameBench(int frames) : frames_(frames) {}
+    FrameBench(const FrameBench&) = delete;
+    FrameBench& operator=(const FrameBench&) = delete;
+
+    // Asks for fixed frames and adds the hook that times each frame on the screen.
+    void attach(engine::WindowOptions& window);
+
+    // One frame on the screen, `frame_ms` after the end of the one before, of
+    // which `cpu_ms` processor time; false once the last counted frame is in.
+    bool add(const engine::DrawnFrame& frame, double frame_ms, double cpu_ms);
+    // The result line; empty when no frame was counted.
+    std::string report() const;
+
+private:
+    bool presented(const engine::DrawnFrame& frame);
+
+    int frames_;
+    std::vector<double> frame_ms_, cpu_ms_;
+    int still_redraws_ = 0;
+    engine::DrawnFrame last_;
+    std::chrono::steady_clock::time_point previous_end_ = std::chrono::steady_clock::now();
+    double previous_cpu_ = 0.0;
+};
+
+}  // namespace app

@@ -1,0 +1,149 @@
+#pragma once
+// The physics world's insides, shared by the files that make up its stages:
+// PhysicsWorld.cpp (life, registration, stepping), PhysicsShapes.cpp
+// (colliders' shapes and where they go), PhysicsBodies.cpp, PhysicsContacts.cpp
+// and PhysicsQueries.cpp. Internal to engine/physics.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine::physics_detail {
+
+// Transform versions of an object and its parents: any change of the world
+// transform set from code changes the sum.
+inline std::uint64_t chain_version(const Object* o) {
+    std::uint64_t v = 0;
+    for (; o; o = o->parent()) v += o->transform_version();
+    return v;
+}
+
+// The same, from o up to (not including) top.
+inline std::uint64_t relative_version(const Object* o, const Object* top) {
+    std::uint64_t v = 0;
+    for (; o && o != top; o = o->parent()) v += o->transform_version();
+    return v;
+}
+
+inline bool is_under(const Object* o, const Object* ancestor) {
+    return o && (o == ancestor || o->is_descendant_of(ancestor));
+}
+
+inline RigidBody* nearest_body(const Object* o) {
+    for (; o; o = o->parent())
+        if (auto* b = o->get<RigidBody>()) return b;
+    return nullptr;
+}
+
+inline btTransform object_pose(const Object& o) { return to_bt(o.position(), o.rotation()); }
+
+inline btTransform com_offset(const Vec3& com) { return btTransform(btQuaternion::getIdentity(), to_bt(com)); }
+
+// A body's Bullet frame: its object's pose moved to the centre of mass.
+inline btTransform body_frame(const Object& o, const Vec3& com) {
+    btTransform pose = object_pose(o);
+    if (com != Vec3(0.0f)) pose.setOrigin(pose * to_bt(com));
+    return pose;
+}
+
+inline bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+inline std::uint64_t pair_key(std::uint32_t a, std::uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+inline const Link* link_of(const btCollisionObject* o) {
+    return o ? static_cast<const Link*>(o->getUserPointer()) : nullptr;
+}
+
+// The collider a contact or ray hit names: a standalone object's own, or
+// the compound child at `child` of a body.
+inline ColliderEntry* collider_of(const Link* link, int child) {
+    if (!link) return nullptr;
+    if (link->collider) return link->collider;
+    if (!link->body || !link->body->shape || !link->body->shape->isCompound()) return nullptr;
+    auto* compound = static_cast<btCompoundShape*>(link->body->shape.get());
+    const int n = compound->getNumChildShapes();
+    if (n == 0) return nullptr;
+    if (child < 0 || child >= n) child = 0;
+    return static_cast<ColliderEntry*>(compound->getChildShape(child)->getUserPointer());
+}
+
+// A body's own triggers never meet the body; the roles' masks decide the rest.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct Delivery {
+    ObjectRef recipient;
+    ObjectRef other;
+    bool trigger = false;
+};
+
+}  // namespace engine::physics_detail
+
+namespace engine {
+
+struct PhysicsWorld::Impl {
+    using BodyEntry = physics_detail::BodyEntry;
+    using BodyState = physics_detail::BodyState;
+    using ColliderEntry = physics_detail::ColliderEntry;
+    using Delivery = physics_detail::Delivery;
+    using PairFilter = physics_detail::PairFilter;
+
+    Impl(PhysicsWorld& owner, Runtime& rt, PhysicsSettings s);
+    ~Impl() { clear(); }
+
+    void clear();
+    void collect_scene();
+    void prepare();
+    void resolve_owners();
+    void assign(ColliderEntry& c, BodyEntry* owner);
+    void unplace(ColliderEntry& c);
+    void place(ColliderEntry& c);
+    void refresh(ColliderEntry& c);
+    bool build_shape(ColliderEntry& c);
+    btTransform collider_pose(const ColliderEntry& c) const;
+    btTransform child_local(const ColliderEntry& c, const BodyEntry& b) const;
+    void update_body(BodyEntry& b);
+    void rebuild_body(BodyEntry& b, const BodyState& want);
+    void apply_properties(BodyEntry& b, bool force);
+    void single_step();
+    void write_back();
+    void collect_contacts(std::vector<Delivery>& out);
+    void deliver(const std::vector<Delivery>& list);
+    void forget_pairs(std::uint32_t id);
+    BodyState wanted_state(BodyEntry& b);
+
+    PhysicsWorld& self;
+    Runtime& runtime;
+    PhysicsSettings settings;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    PairFilter filter;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<StepListener*> listeners;
+    std::unordered_set<std::uint64_t> touching;
+    std::unordered_set<std::uint64_t> now_touching;
+    std::uint32_t next_id = 1;
+    bool topology_dirty = false;
+    bool pending = false;  // registration changed since the last prepare
+    double accumulator = 0.0;
+    std::uint64_t steps = 0;
+    std::uint64_t epoch = 0;
+};
+
+}  // namespace engine
