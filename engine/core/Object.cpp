@@ -80,7 +80,8 @@ std::unique_ptr<Object> Object::detach_child(Object* child) {
             if (child->indexed_) scene_->unindex_subtree(child);
             std::unique_ptr<Object> owned = std::move(*it);
             it = children_.erase(it);
-            for (; it != children_.end(); ++it) (*it)->sibling_index_ = static_cast<std::uint32_t>(it - children_.begin());
+            for (; it != children_.end(); ++it)
+                (*it)->sibling_index_ = static_cast<std::uint32_t>(it - children_.begin());
             owned->parent_ = nullptr;
             if (scene_) scene_->mark_structure_dirty();
             return owned;

@@ -16,7 +16,7 @@
 namespace engine {
 class BusVehicle;
 class VehicleControls;
-}
+}  // namespace engine
 
 namespace game {
 
