@@ -1,8 +1,12 @@
-// Cost of one headless frame of a pick-and-drop level, with the QA autopilot
-// driving the bus and without it (the bus then stands at the start).
+// Cost of one headless frame of a pick-and-drop level: with the bus standing
+// at the start, with the QA autopilot driving it, and with no autopilot but
+// the autopilot's own inputs played back on the controls, frame by frame.
+// The last is the same drive (same physics, same stops) without the
+// autopilot's work, so it is the fair reference for what the autopilot costs.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,56 +15,119 @@
 #include "app/Session.h"
 #include "engine/content/SceneFile.h"
 #include "engine/store/Store.h"
+#include "engine/vehicle/OnScreenControls.h"
 #include "game/pickdrop/Autopilot.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneTable.h"
+#include "game/state/Tags.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int kLevel = 5;
+// Past the first frames' start work, with the bus under way.
+constexpr int kWarmUpFrames = 120;
 // Level 5 takes the autopilot well over a minute; 40 s of measured frames
-// stay inside the level, so both runs time the level being played.
+// stay inside the level, so every run times the level being played.
 constexpr int kMeasuredFrames = 2400;
 
-struct Level {
-    std::unique_ptr<app::Session> session;
-    bool ok = false;
+// What the controls hold after each frame (nothing: the player's controls).
+using Drive = std::vector<std::optional<engine::DriverInput>>;
 
-    Level(int level_no, bool autopilot) {
+enum Mode { kStanding = 0, kAutopilot = 1, kPlayedBack = 2 };
+
+class Level {
+public:
+    explicit Level(bool autopilot) {
         static const bool registered = (app::register_all_components(), true);
         (void)registered;
-        session = std::make_unique<app::Session>(engine::Store::in_memory());
+        session_ = std::make_unique<app::Session>(engine::Store::in_memory());
         const std::string content = app::find_content_dir(nullptr);
         std::vector<engine::SceneEntry> entries;
         std::string error;
         if (!engine::load_build_list(content, entries, error)) return;
-        session->runtime().set_build_list(std::move(entries), engine::scene_file_source(content));
-        session->store().set_int("level" + std::to_string(level_no) + "Unlock", 1);
-        session->store().set_int(game::keys::level_no, level_no);
+        session_->runtime().set_build_list(std::move(entries), engine::scene_file_source(content));
+        session_->store().set_int("level" + std::to_string(kLevel) + "Unlock", 1);
+        session_->store().set_int(game::keys::level_no, kLevel);
+        // Read by the autopilot's start work, in the first frame.
         game::Autopilot::set_engaged_by_default(autopilot);
-        ok = session->load_now(game::scenes::pick_and_drop, error);
-        // Past the first frames' start work (which engages the autopilot), with the bus under way.
-        for (int i = 0; ok && i < 120; ++i) session->runtime().run_frame(kFrame);
+        ok_ = session_->load_now(game::scenes::pick_and_drop, error);
+        if (ok_) frame();
         game::Autopilot::set_engaged_by_default(false);
+        controls_ = runtime().find_component<engine::VehicleControls>(true);
+        ok_ = ok_ && controls_;
     }
+
+    bool ok() const { return ok_; }
+    engine::Runtime& runtime() { return session_->runtime(); }
+    void frame() { runtime().run_frame(kFrame); }
+
+    std::optional<engine::DriverInput> held() const {
+        if (!controls_->holding()) return std::nullopt;
+        return controls_->driver_input();
+    }
+    void hold(const std::optional<engine::DriverInput>& input) {
+        if (input)
+            controls_->hold(*input);
+        else
+            controls_->release_hold();
+    }
+    engine::Vec3 bus_position() const {
+        const engine::Object* bus = session_->runtime().find_with_tag(game::tags::player);
+        return bus ? bus->position() : engine::Vec3(0.0f);
+    }
+
+private:
+    std::unique_ptr<app::Session> session_;
+    engine::VehicleControls* controls_ = nullptr;
+    bool ok_ = false;
 };
 
+// The autopilot's inputs over the warm-up and the measured frames, and where its bus ended.
+Drive record_drive(engine::Vec3& bus_at_end) {
+    Level level(true);
+    Drive drive;
+    if (!level.ok()) return drive;
+    drive.push_back(level.held());
+    for (int i = 1; i < kWarmUpFrames + kMeasuredFrames; ++i) {
+        level.frame();
+        drive.push_back(level.held());
+    }
+    bus_at_end = level.bus_position();
+    return drive;
+}
+
 void BM_PickDropFrame(benchmark::State& state) {
-    const bool autopilot = state.range(0) != 0;
-    Level level(5, autopilot);
-    if (!level.ok) {
+    const auto mode = static_cast<Mode>(state.range(0));
+    engine::Vec3 recorded_end(0.0f);
+    const Drive drive = mode == kPlayedBack ? record_drive(recorded_end) : Drive();
+    Level level(mode == kAutopilot);
+    if (!level.ok() || (mode == kPlayedBack && drive.empty())) {
         state.SkipWithError("the pick-and-drop scene does not load");
         return;
     }
-    for (auto _ : state) level.session->runtime().run_frame(kFrame);
+    // Frame i plays back what was held after frame i - 1, which is what its physics read.
+    std::size_t at = 0;
+    auto step = [&] {
+        if (mode == kPlayedBack) level.hold(drive[at]);
+        ++at;
+        level.frame();
+    };
+    for (int i = 1; i < kWarmUpFrames; ++i) step();
+    const engine::Vec3 start = level.bus_position();
+    for (auto _ : state) step();
+    // Straight-line distance over the measured frames: whether the bus was driven at all.
+    state.counters["bus_moved_m"] = glm::distance(level.bus_position(), start);
     const auto* controller = game::GamePlayPickDrop::_instance;
     state.counters["level_over"] = controller && controller->gameOver ? 1.0 : 0.0;
+    if (mode == kPlayedBack) state.counters["bus_apart_m"] = glm::distance(level.bus_position(), recorded_end);
 }
 BENCHMARK(BM_PickDropFrame)
-    ->ArgName("autopilot")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgName("mode")
+    ->Arg(kStanding)
+    ->Arg(kAutopilot)
+    ->Arg(kPlayedBack)
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
 
