@@ -37,19 +37,26 @@ using Drive = std::vector<std::optional<engine::DriverInput>>;
 
 enum Mode { kStanding = 0, kAutopilot = 1, kPlayedBack = 2 };
 
+// A session with the game's build list and level 5 chosen, nothing loaded yet.
+std::unique_ptr<app::Session> level_session() {
+    static const bool registered = (app::register_all_components(), true);
+    (void)registered;
+    auto session = std::make_unique<app::Session>(engine::Store::in_memory());
+    const std::string content = app::find_content_dir(nullptr);
+    std::vector<engine::SceneEntry> entries;
+    std::string error;
+    if (!engine::load_build_list(content, entries, error)) return nullptr;
+    session->runtime().set_build_list(std::move(entries), engine::scene_file_source(content));
+    session->store().set_int("level" + std::to_string(kLevel) + "Unlock", 1);
+    session->store().set_int(game::keys::level_no, kLevel);
+    return session;
+}
+
 class Level {
 public:
-    explicit Level(bool autopilot) {
-        static const bool registered = (app::register_all_components(), true);
-        (void)registered;
-        session_ = std::make_unique<app::Session>(engine::Store::in_memory());
-        const std::string content = app::find_content_dir(nullptr);
-        std::vector<engine::SceneEntry> entries;
+    explicit Level(bool autopilot) : session_(level_session()) {
+        if (!session_) return;
         std::string error;
-        if (!engine::load_build_list(content, entries, error)) return;
-        session_->runtime().set_build_list(std::move(entries), engine::scene_file_source(content));
-        session_->store().set_int("level" + std::to_string(kLevel) + "Unlock", 1);
-        session_->store().set_int(game::keys::level_no, kLevel);
         // Read by the autopilot's start work, in the first frame.
         game::Autopilot::set_engaged_by_default(autopilot);
         ok_ = session_->load_now(game::scenes::pick_and_drop, error);
@@ -130,5 +137,23 @@ BENCHMARK(BM_PickDropFrame)
     ->Arg(kPlayedBack)
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
+
+// Building the level's scene (about 2,450 objects) and its created hooks.
+void BM_PickDropLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = level_session();
+        std::string error;
+        state.ResumeTiming();
+        if (!session || !session->load_now(game::scenes::pick_and_drop, error)) {
+            state.SkipWithError("the pick-and-drop scene does not load");
+            break;
+        }
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PickDropLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
