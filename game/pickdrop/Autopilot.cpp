@@ -223,7 +223,7 @@ void Autopilot::watch_stages(GamePlayPickDrop& level, bool frozen) {
     if (frozen && !was_frozen_ && !at_goal) held_at_ = Goal::none;
     if (frozen && !was_frozen_ && at_goal) {
         held_at_ = goal_kind_;
-        if (goal_object_) served_.push_back(goal_object_->ref());
+        if (goal_object_) served_.push_back(goal_object_);
         if (goal_kind_ == Goal::pick_up) stage("reached the pick-up stop");
         if (goal_kind_ == Goal::drop_off) stage("reached the drop-off stop");
         if (goal_kind_ == Goal::finish) stage("reached the finish point");
@@ -254,7 +254,7 @@ void Autopilot::on_frame() {
     if (level->gameOver || (frozen && !parked) || !vehicle) {
         controls->hold(full_brake());
         way_.clear();
-        goal_object_ = nullptr;
+        goal_object_ = engine::ObjectRef();
         return;
     }
     Goal kind = Goal::none;
@@ -268,8 +268,8 @@ void Autopilot::on_frame() {
         controls->hold(full_brake());
         return;
     }
-    if (goal != goal_object_ || way_.empty()) {
-        goal_object_ = goal;
+    if (goal != goal_object_.get() || way_.empty()) {
+        goal_object_ = goal->ref();
         goal_kind_ = kind;
         replan(*b, goal->position());
     }

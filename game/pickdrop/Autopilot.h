@@ -73,7 +73,8 @@ private:
     engine::CompRef<engine::VehicleControls> controls_;
     std::vector<engine::Vec3> way_;
     std::size_t next_ = 0;
-    engine::Object* goal_object_ = nullptr;
+    // A stop can be removed while it is the goal.
+    engine::ObjectRef goal_object_;
     std::vector<engine::ObjectRef> served_;
     Goal goal_kind_ = Goal::none;
     Goal held_at_ = Goal::none;
