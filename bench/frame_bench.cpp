@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
@@ -20,6 +21,10 @@ public:
 
 // A component with no per-frame work, like most scenery.
 class Marker : public engine::Component {};
+
+// One of a kind, found by its own type or by its base.
+class BeaconBase : public engine::Component {};
+class Beacon : public BeaconBase {};
 
 struct World {
     std::unique_ptr<engine::Store> store = engine::Store::in_memory();
@@ -52,9 +57,34 @@ BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_FindWithTag(benchmark::State& state) {
     World world(static_cast<int>(state.range(0)));
-    world.runtime->find_object("Group99/Thing999")->set_tag("Player");
+    world.runtime->find_object("Group999/Thing9999")->set_tag("Player");
     for (auto _ : state) benchmark::DoNotOptimize(world.runtime->find_with_tag("Player"));
 }
 BENCHMARK(BM_FindWithTag)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Ten tagged objects spread through the scene, returned in scene order.
+void BM_FindAllWithTag(benchmark::State& state) {
+    World world(static_cast<int>(state.range(0)));
+    for (int g = 0; g < 1000; g += 100)
+        world.runtime->find_object("Group" + std::to_string(g) + "/Thing" + std::to_string(g * 10 + 5))
+            ->set_tag("Stop");
+    for (auto _ : state) benchmark::DoNotOptimize(world.runtime->find_all_with_tag("Stop"));
+}
+BENCHMARK(BM_FindAllWithTag)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The one component of its type, on the last object in scene order.
+void BM_FindComponent(benchmark::State& state) {
+    World world(static_cast<int>(state.range(0)));
+    world.runtime->find_object("Group999/Thing9999")->add<Beacon>();
+    for (auto _ : state) benchmark::DoNotOptimize(world.runtime->find_component<Beacon>());
+}
+BENCHMARK(BM_FindComponent)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FindComponentByBase(benchmark::State& state) {
+    World world(static_cast<int>(state.range(0)));
+    world.runtime->find_object("Group999/Thing9999")->add<Beacon>();
+    for (auto _ : state) benchmark::DoNotOptimize(world.runtime->find_component<BeaconBase>());
+}
+BENCHMARK(BM_FindComponentByBase)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,6 +18,13 @@ Object::~Object() {
     components_.clear();
 }
 
+void Object::set_tag(std::string tag) {
+    if (tag == tag_) return;
+    const std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    if (indexed_) scene_->index().tag_changed(this, old);
+}
+
 void Object::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;
@@ -28,6 +35,8 @@ void Object::refresh_active(bool parent_active) {
     const bool now = parent_active && active_self_;
     if (now == active_in_hierarchy_) return;
     active_in_hierarchy_ = now;
+    // Found (or not) from here on, before any hook below runs.
+    if (indexed_) scene_->index().activation_changed(this);
     const bool live = scene_ && scene_->live();
     if (live) {
         for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -68,8 +77,12 @@ void Object::set_parent(Object* parent, bool keep_world) {
 std::unique_ptr<Object> Object::detach_child(Object* child) {
     for (auto it = children_.begin(); it != children_.end(); ++it)
         if (it->get() == child) {
+            // Out of the index while its place in the scene still orders it.
+            if (child->indexed_) scene_->unindex_subtree(child);
             std::unique_ptr<Object> owned = std::move(*it);
-            children_.erase(it);
+            it = children_.erase(it);
+            for (; it != children_.end(); ++it)
+                (*it)->sibling_index_ = static_cast<std::uint32_t>(it - children_.begin());
             owned->parent_ = nullptr;
             if (scene_) scene_->mark_structure_dirty();
             return owned;
@@ -80,7 +93,10 @@ std::unique_ptr<Object> Object::detach_child(Object* child) {
 void Object::attach_child(std::unique_ptr<Object> child) {
     child->parent_ = this;
     if (child->scene_ != scene_) child->set_scene_recursive(scene_);
+    child->sibling_index_ = static_cast<std::uint32_t>(children_.size());
+    Object* raw = child.get();
     children_.push_back(std::move(child));
+    if (indexed_) scene_->index_subtree(raw);
     if (scene_) scene_->mark_structure_dirty();
 }
 
@@ -176,6 +192,7 @@ Component* Object::add_component_with_hooks(std::unique_ptr<Component> component
     Component* raw = component.get();
     raw->attach(this, type, hooks);
     components_.push_back(std::move(component));
+    if (indexed_) scene_->index().add_component(raw);
     if (scene_) {
         scene_->mark_structure_dirty();
         if (scene_->live() && active()) {

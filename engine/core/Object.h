@@ -26,7 +26,7 @@ public:
     const std::string& name() const { return name_; }
     void set_name(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    void set_tag(std::string tag);
     bool compare_tag(const std::string& tag) const { return tag_ == tag; }
 
     // Active in the scene: its own flag and all of its parents'.
@@ -107,6 +107,12 @@ public:
     void attach_child(std::unique_ptr<Object> child);
     bool pending_destroy() const { return pending_destroy_; }
     void mark_pending_destroy() { pending_destroy_ = true; }
+    // Place among its siblings (or the scene's roots), for scene order.
+    std::uint32_t sibling_index() const { return sibling_index_; }
+    void set_sibling_index(std::uint32_t index) { sibling_index_ = index; }
+    // In its scene's index: it and its parents are part of the scene.
+    bool indexed() const { return indexed_; }
+    void set_indexed(bool indexed) { indexed_ = indexed; }
 
 private:
     void touch_transform() { ++transform_version_; }
@@ -117,6 +123,8 @@ private:
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
     bool pending_destroy_ = false;
+    bool indexed_ = false;
+    std::uint32_t sibling_index_ = 0;
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -380,36 +380,17 @@ bool Runtime::is_invoking(const Component& owner, const std::string& method) con
 }
 
 Object* Runtime::find_with_tag(const std::string& tag) const {
-    Object* found = nullptr;
-    if (scene_)
-        scene_->visit_objects([&](Object* o) {
-            if (o->active() && o->tag() == tag) found = o;
-            return found == nullptr;
-        });
-    return found;
+    return scene_ ? scene_->index().first_with_tag(tag) : nullptr;
 }
 
 std::vector<Object*> Runtime::find_all_with_tag(const std::string& tag) const {
-    std::vector<Object*> out;
-    if (scene_)
-        scene_->visit_objects([&](Object* o) {
-            if (o->active() && o->tag() == tag) out.push_back(o);
-            return true;
-        });
-    return out;
+    return scene_ ? scene_->index().all_with_tag(tag) : std::vector<Object*>();
 }
 
 Object* Runtime::find_object(const std::string& path) const { return scene_ ? scene_->find(path) : nullptr; }
 
 Component* Runtime::find_component_by_type_name(const std::string& type_name, bool include_inactive) const {
-    Component* found = nullptr;
-    if (scene_)
-        scene_->visit_objects([&](Object* o) {
-            if (!include_inactive && !o->active()) return true;
-            found = o->get_by_type_name(type_name);
-            return found == nullptr;
-        });
-    return found;
+    return scene_ ? scene_->index().first_by_type_name(type_name, include_inactive) : nullptr;
 }
 
 Object* Runtime::spawn(const Template& tmpl, const Vec3& position, const Quat& rotation, Object* parent) {

@@ -115,7 +115,8 @@ public:
     // One frame of real_dt seconds (already clamped by the caller).
     void run_frame(double real_dt);
 
-    // Finds, in scene order.
+    // Finds, in scene order, from the scene's index: each costs in
+    // proportion to what it returns.
     Object* find_with_tag(const std::string& tag) const;
     std::vector<Object*> find_all_with_tag(const std::string& tag) const;
     Object* find_object(const std::string& path) const;
@@ -194,27 +195,12 @@ private:
 
 template <class T>
 T* Runtime::find_component(bool include_inactive) const {
-    T* found = nullptr;
-    if (scene_)
-        scene_->visit_objects([&](Object* o) {
-            if (!include_inactive && !o->active()) return true;
-            found = o->get<T>();
-            return found == nullptr;
-        });
-    return found;
+    return scene_ ? scene_->index().template first_component<T>(include_inactive) : nullptr;
 }
 
 template <class T>
 std::vector<T*> Runtime::find_components(bool include_inactive) const {
-    std::vector<T*> out;
-    if (scene_)
-        scene_->visit_objects([&](Object* o) {
-            if (!include_inactive && !o->active()) return true;
-            for (const auto& c : o->components())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-            return true;
-        });
-    return out;
+    return scene_ ? scene_->index().template all_components<T>(include_inactive) : std::vector<T*>();
 }
 
 template <class T>

@@ -10,6 +10,8 @@ Scene::Scene(Runtime* runtime, std::string name, int build_index)
 
 Scene::~Scene() {
     teardown();
+    // Nothing may be found while the objects go.
+    index_.clear();
     roots_.clear();
 }
 
@@ -126,8 +128,12 @@ Scene::ComponentList Scene::after_frame_components() {
 std::unique_ptr<Object> Scene::detach_root(Object* root) {
     for (auto it = roots_.begin(); it != roots_.end(); ++it)
         if (it->get() == root) {
+            // Out of the index while its place in the scene still orders it.
+            unindex_subtree(root);
             std::unique_ptr<Object> owned = std::move(*it);
+            const auto at = static_cast<std::size_t>(it - roots_.begin());
             roots_.erase(it);
+            number_siblings(roots_, at);
             mark_structure_dirty();
             return owned;
         }
@@ -136,8 +142,39 @@ std::unique_ptr<Object> Scene::detach_root(Object* root) {
 
 void Scene::attach_root(std::unique_ptr<Object> root) {
     if (root->scene() != this) root->set_scene_recursive(this);
+    Object* raw = root.get();
+    raw->set_sibling_index(static_cast<std::uint32_t>(roots_.size()));
     roots_.push_back(std::move(root));
+    index_subtree(raw);
     mark_structure_dirty();
+}
+
+void Scene::number_siblings(const std::vector<std::unique_ptr<Object>>& list, std::size_t from) {
+    for (std::size_t i = from; i < list.size(); ++i) list[i]->set_sibling_index(static_cast<std::uint32_t>(i));
+}
+
+void Scene::index_subtree(Object* root) {
+    std::vector<Object*> stack{root};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        o->set_indexed(true);
+        index_.add_object(o);
+        const auto& kids = o->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
+    }
+}
+
+void Scene::unindex_subtree(Object* root) {
+    std::vector<Object*> stack{root};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        if (!o->indexed()) continue;
+        index_.remove_object(o);
+        o->set_indexed(false);
+        for (const auto& kid : o->children()) stack.push_back(kid.get());
+    }
 }
 
 }  // namespace engine

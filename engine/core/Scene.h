@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/SceneIndex.h"
 
 namespace engine {
 
@@ -29,6 +30,9 @@ public:
     const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
     // An object by path from the scene root: "Canvas/Panel/Button".
     Object* find(const std::string& path) const;
+    // Objects by tag and components by type, in scene order.
+    const SceneIndex& index() const { return index_; }
+    SceneIndex& index() { return index_; }
 
     // Live once its created hooks have run; objects added to a live scene
     // run theirs at once.
@@ -62,9 +66,13 @@ public:
     std::unique_ptr<Object> detach_root(Object* root);
     void attach_root(std::unique_ptr<Object> root);
     void destroy_subtree_components(Object* root);
+    // A subtree joins or leaves the index as it joins or leaves the scene.
+    void index_subtree(Object* root);
+    void unindex_subtree(Object* root);
 
 private:
     void rebuild_order();
+    static void number_siblings(const std::vector<std::unique_ptr<Object>>& list, std::size_t from);
 
     Runtime* runtime_;
     std::string name_;
@@ -74,6 +82,7 @@ private:
     bool torn_down_ = false;
     bool structure_dirty_ = true;
     bool start_check_ = true;
+    SceneIndex index_;
     std::vector<std::unique_ptr<Object>> roots_;
     ComponentList all_;
     ComponentList frame_;

@@ -39,6 +39,12 @@ engine::Vec3 flat(engine::Vec3 v) {
     return v;
 }
 
+engine::DriverInput full_brake() {
+    engine::DriverInput input;
+    input.brake = 1.0f;
+    return input;
+}
+
 std::string clock_text(float seconds) {
     const auto whole = static_cast<long>(std::lround(seconds));
     char buffer[32];
@@ -56,7 +62,7 @@ void Autopilot::switch_on() { driving = true; }
 
 void Autopilot::switch_off() {
     driving = false;
-    if (auto* controls = find_component<engine::VehicleControls>(true)) controls->release_hold();
+    if (auto* controls = vehicle_controls()) controls->release_hold();
 }
 
 void Autopilot::on_start() {
@@ -121,10 +127,20 @@ std::vector<std::int32_t> Autopilot::plan(std::int32_t from, std::int32_t to, st
     return out;
 }
 
-engine::Object* Autopilot::bus() const {
-    const GamePlayPickDrop* level = find_component<GamePlayPickDrop>();
-    if (!level || level->busNo < 0 || level->busNo >= static_cast<std::int32_t>(level->buses.size())) return nullptr;
-    engine::Object* b = level->buses[static_cast<std::size_t>(level->busNo)].get();
+GamePlayPickDrop* Autopilot::level_controller() {
+    if (!level_) level_ = find_component<GamePlayPickDrop>();
+    GamePlayPickDrop* level = level_.get();
+    return level && level->object().active() ? level : nullptr;
+}
+
+engine::VehicleControls* Autopilot::vehicle_controls() {
+    if (!controls_) controls_ = find_component<engine::VehicleControls>(true);
+    return controls_.get();
+}
+
+engine::Object* Autopilot::bus(const GamePlayPickDrop& level) {
+    if (level.busNo < 0 || level.busNo >= static_cast<std::int32_t>(level.buses.size())) return nullptr;
+    engine::Object* b = level.buses[static_cast<std::size_t>(level.busNo)].get();
     return b && b->active() ? b : nullptr;
 }
 
@@ -201,13 +217,13 @@ void Autopilot::watch_stages(GamePlayPickDrop& level, bool frozen) {
             stage("level " + std::to_string(level.levelNo) + " failed after " + clock_text(level.totalTime));
     }
     // Held away from the goal is a pause, not an arrival.
-    const engine::Object* b = bus();
+    const engine::Object* b = bus(level);
     const bool at_goal =
         b && goal_object_ && glm::distance(flat(b->position()), flat(goal_object_->position())) < kAtGoal;
     if (frozen && !was_frozen_ && !at_goal) held_at_ = Goal::none;
     if (frozen && !was_frozen_ && at_goal) {
         held_at_ = goal_kind_;
-        if (goal_object_) served_.push_back(goal_object_->ref());
+        if (goal_object_) served_.push_back(goal_object_);
         if (goal_kind_ == Goal::pick_up) stage("reached the pick-up stop");
         if (goal_kind_ == Goal::drop_off) stage("reached the drop-off stop");
         if (goal_kind_ == Goal::finish) stage("reached the finish point");
@@ -218,46 +234,50 @@ void Autopilot::watch_stages(GamePlayPickDrop& level, bool frozen) {
 
 void Autopilot::on_frame() {
     if (!driving) return;
-    GamePlayPickDrop* level = find_component<GamePlayPickDrop>();
-    engine::Object* b = bus();
-    auto* controls = find_component<engine::VehicleControls>(true);
+    engine::VehicleControls* controls = vehicle_controls();
+    // The level's end is reported: the bus only has to stay held.
+    if (ended_ && controls) {
+        if (!controls->holding()) controls->hold(full_brake());
+        return;
+    }
+    GamePlayPickDrop* level = level_controller();
+    engine::Object* b = level ? bus(*level) : nullptr;
     if (!level || !b || !controls || !graph_ok()) return;
     const auto* body = b->get<engine::RigidBody>();
-    const float speed = b->get<engine::BusVehicle>() ? b->get<engine::BusVehicle>()->speed_kmh() : 0.0f;
+    const auto* vehicle = b->get<engine::BusVehicle>();
+    const float speed = vehicle ? vehicle->speed_kmh() : 0.0f;
     const bool parked = goal_object_ && goal_object_->get<PickUpPoint>() &&
                         glm::distance(flat(b->position()), flat(goal_object_->position())) < kParkDistance &&
                         std::abs(speed) < 1.0f;
     const bool frozen = parked || (body && (body->fully_frozen() || body->kinematic));
     watch_stages(*level, frozen);
-    const auto* vehicle = b->get<engine::BusVehicle>();
     if (level->gameOver || (frozen && !parked) || !vehicle) {
-        engine::DriverInput rest;
-        rest.brake = 1.0f;
-        controls->hold(rest);
+        controls->hold(full_brake());
         way_.clear();
-        goal_object_ = nullptr;
+        goal_object_ = engine::ObjectRef();
         return;
     }
     Goal kind = Goal::none;
     engine::Object* goal = find_goal(kind);
     if (!goal) {
-        controls->hold(engine::DriverInput{0.0f, 0.0f, 1.0f, false});
+        controls->hold(full_brake());
         return;
     }
     // A stop with its own pick-up component does not hold the bus: stop in it and wait.
     if (goal->get<PickUpPoint>() && glm::distance(flat(b->position()), flat(goal->position())) < kParkDistance) {
-        controls->hold(engine::DriverInput{0.0f, 0.0f, 1.0f, false});
+        controls->hold(full_brake());
         return;
     }
-    if (goal != goal_object_ || way_.empty()) {
-        goal_object_ = goal;
+    if (goal != goal_object_.get() || way_.empty()) {
+        goal_object_ = goal->ref();
         goal_kind_ = kind;
         replan(*b, goal->position());
     }
-    steer(*controls, *b, vehicle->speed_kmh());
+    steer(*controls, *b, *vehicle);
 }
 
-void Autopilot::steer(engine::VehicleControls& controls, const engine::Object& b, float speed_kmh) {
+void Autopilot::steer(engine::VehicleControls& controls, const engine::Object& b, const engine::BusVehicle& vehicle) {
+    const float speed_kmh = vehicle.speed_kmh();
     const engine::Vec3 at = flat(b.position());
     // Follow the polyline: drop segments the bus has passed.
     while (next_ + 2 < way_.size()) {
@@ -295,8 +315,7 @@ void Autopilot::steer(engine::VehicleControls& controls, const engine::Object& b
     const float dist2 = std::max(glm::dot(d, d), 1.0f);
     const float lateral = glm::dot(d, right);
     const float wheel = std::atan(kWheelBase * 2.0f * lateral / dist2);
-    const auto* vehicle = b.get<engine::BusVehicle>();
-    const float max_steer = glm::radians(vehicle ? vehicle->max_steer_degrees : 35.0f);
+    const float max_steer = glm::radians(vehicle.max_steer_degrees);
     float steer_input = std::clamp(wheel / max_steer, -1.0f, 1.0f);
     if (glm::dot(d, forward) < 0.0f) steer_input = lateral >= 0.0f ? 1.0f : -1.0f;
 

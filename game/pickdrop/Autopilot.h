@@ -14,8 +14,9 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class BusVehicle;
 class VehicleControls;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -57,17 +58,23 @@ public:
 private:
     enum class Goal { none, pick_up, drop_off, finish };
 
-    engine::Object* bus() const;
+    // Kept by handle: the frame needs them every time.
+    GamePlayPickDrop* level_controller();
+    engine::VehicleControls* vehicle_controls();
+    static engine::Object* bus(const GamePlayPickDrop& level);
     engine::Object* find_goal(Goal& kind) const;
     void replan(const engine::Object& bus, const engine::Vec3& goal);
-    void steer(engine::VehicleControls& controls, const engine::Object& bus, float speed_kmh);
+    void steer(engine::VehicleControls& controls, const engine::Object& bus, const engine::BusVehicle& vehicle);
     void stage(const std::string& line);
     void watch_stages(GamePlayPickDrop& level, bool frozen);
     bool graph_ok();
 
+    engine::CompRef<GamePlayPickDrop> level_;
+    engine::CompRef<engine::VehicleControls> controls_;
     std::vector<engine::Vec3> way_;
     std::size_t next_ = 0;
-    engine::Object* goal_object_ = nullptr;
+    // A stop can be removed while it is the goal.
+    engine::ObjectRef goal_object_;
     std::vector<engine::ObjectRef> served_;
     Goal goal_kind_ = Goal::none;
     Goal held_at_ = Goal::none;
