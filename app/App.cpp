@@ -105,11 +105,11 @@ bool read_scenario_file(const std::string& path, std::string& text, std::string&
     return true;
 }
 
-ScenarioCommands scenario_commands() {
+ScenarioCommands scenario_commands(const ScreenshotTaker& screenshots) {
     ScenarioCommands commands = ScenarioCommands::standard();
     add_world_commands(commands);
     add_autopilot_commands(commands);
-    add_screenshot_command(commands, screenshot_taker());
+    add_screenshot_command(commands, screenshots);
     return commands;
 }
 
@@ -149,8 +149,8 @@ int play_demo(const std::string& content, std::ostream& out, std::ostream& err) 
         return 1;
     }
     demo.store().set_int(game::keys::level_no, 1);
-    game::Autopilot::set_engaged_by_default(true);
-    game::Autopilot::set_print_stages(true);
+    game::Autopilot::set_engaged_by_default(demo.runtime(), true);
+    game::Autopilot::set_print_stages(demo.runtime(), true);
     if (!demo.load_now(game::scenes::pick_and_drop, error)) {
         err << "busgame: cannot start: " << error << std::endl;
         return 1;
@@ -171,16 +171,17 @@ int play_demo(const std::string& content, std::ostream& out, std::ostream& err) 
 
 }  // namespace
 
-int run_app(const Options& options, std::ostream& out, std::ostream& err, const WindowRunner& windowed) {
+int run_app(const Options& options, std::ostream& out, std::ostream& err, const WindowRunner& windowed,
+            const ScreenshotTaker& screenshots) {
     std::string scenario, error;
     if (!options.scenario.empty() && !read_scenario_file(options.scenario, scenario, error)) {
         err << "busgame: " << error << std::endl;
         return 2;
     }
-    // Stages are printed as they happen, so a run without a display shows the game working.
-    game::Autopilot::set_engaged_by_default(options.autopilot);
-    game::Autopilot::set_print_stages(options.autopilot);
     Session session(engine::Store::open_file(options.save_dir.empty() ? engine::default_save_dir() : options.save_dir));
+    // Stages are printed as they happen, so a run without a display shows the game working.
+    game::Autopilot::set_engaged_by_default(session.runtime(), options.autopilot);
+    game::Autopilot::set_print_stages(session.runtime(), options.autopilot);
     const std::string content = find_content_dir(options.argv0.empty() ? nullptr : options.argv0.c_str());
     if (!prepare(session, content, error)) {
         err << "busgame: " << error << std::endl;
@@ -196,7 +197,7 @@ int run_app(const Options& options, std::ostream& out, std::ostream& err, const 
         return 1;
     }
     if (!options.scenario.empty()) {
-        ScenarioRunner runner(session, out, scenario_commands());
+        ScenarioRunner runner(session, out, scenario_commands(screenshots));
         runner.set_dt(options.dt);
         return runner.run(scenario, options.scenario).ok() ? 0 : 1;
     }

@@ -6,6 +6,7 @@
 
 #include "app/Options.h"
 #include "app/ScenarioRunner.h"
+#include "app/ScreenshotCommand.h"
 
 namespace engine {
 class Registry;
@@ -20,11 +21,14 @@ using WindowRunner = std::function<int(Session& session, const Options& options)
 
 // Without --headless and with a window runner, the game opens a window; if
 // there is no display it says so and the autopilot plays level 1 headless.
-int run_app(const Options& options, std::ostream& out, std::ostream& err, const WindowRunner& windowed = {});
+// Scenario screenshots are drawn by `screenshots` (only the windowed
+// executable links one; without it the command fails with a reason).
+int run_app(const Options& options, std::ostream& out, std::ostream& err, const WindowRunner& windowed = {},
+            const ScreenshotTaker& screenshots = {});
 
 // The scenario commands of the executable: the standard ones and those of
 // the modules that add their own.
-ScenarioCommands scenario_commands();
+ScenarioCommands scenario_commands(const ScreenshotTaker& screenshots = {});
 // Every component type of the engine and the game, into a runtime's
 // registry (each session does it for its runtime).
 void register_all_components(engine::Registry& registry);

@@ -13,7 +13,7 @@ CommandResult autopilot(ScenarioContext& c) {
     if (word.quoted || (word.text != "on" && word.text != "off"))
         return CommandResult::failure("usage: autopilot on|off");
     const bool on = word.text == "on";
-    game::Autopilot::set_engaged_by_default(on);
+    game::Autopilot::set_engaged_by_default(c.runtime(), on);
     for (game::Autopilot* pilot : c.runtime().find_components<game::Autopilot>(true)) {
         if (on)
             pilot->switch_on();

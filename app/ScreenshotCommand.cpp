@@ -6,11 +6,6 @@ namespace app {
 
 namespace {
 
-ScreenshotTaker& taker_slot() {
-    static ScreenshotTaker taker;
-    return taker;
-}
-
 bool size_arg(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos) return false;
@@ -22,9 +17,6 @@ bool size_arg(const std::string& text, int& width, int& height) {
 }
 
 }  // namespace
-
-void set_screenshot_taker(ScreenshotTaker taker) { taker_slot() = std::move(taker); }
-const ScreenshotTaker& screenshot_taker() { return taker_slot(); }
 
 void add_screenshot_command(ScenarioCommands& commands, ScreenshotTaker taker) {
     commands.add("screenshot",

@@ -19,8 +19,4 @@ using ScreenshotTaker =
 // Without a taker the command fails with a reason, never silently.
 void add_screenshot_command(ScenarioCommands& commands, ScreenshotTaker taker);
 
-// The taker of this process's scenario_commands(); empty until set.
-void set_screenshot_taker(ScreenshotTaker taker);
-const ScreenshotTaker& screenshot_taker();
-
 }  // namespace app

@@ -33,14 +33,14 @@ void open_audio_now(engine::Runtime& runtime) {
 }
 
 // The menu's look drawn once off the screen, from a runtime of its own.
-void draw_menu_ahead() {
+void draw_menu_ahead(engine::Runtime& window) {
     auto store = engine::Store::in_memory();
     engine::Runtime runtime(*store);
     runtime.set_build_list({{"MenuLookalike", ""}}, [](engine::Scene& scene, const engine::SceneEntry&, std::string&) {
         app::build_menu_lookalike(scene);
         return true;
     });
-    if (runtime.load_now(0)) engine::draw_ahead(runtime);
+    if (runtime.load_now(0)) engine::draw_ahead(window, runtime);
 }
 
 engine::WindowOptions window_options(const app::Options& options) {
@@ -89,7 +89,7 @@ int run_windowed(app::Session& session, const app::Options& options) {
             audio.start(runtime, engine::open_sdl_audio);
         } else if (splash_first && !drawn_ahead && pictures->done()) {
             drawn_ahead = true;
-            draw_menu_ahead();
+            draw_menu_ahead(runtime);
         }
         return true;
     }});
@@ -126,6 +126,5 @@ int main(int argc, char** argv) {
         std::cout << app::version_text() << std::endl;
         return 0;
     }
-    app::set_screenshot_taker(engine::draw_screenshot);
-    return app::run_app(parsed.options, std::cout, std::cerr, run_windowed);
+    return app::run_app(parsed.options, std::cout, std::cerr, run_windowed, engine::draw_screenshot);
 }

@@ -56,10 +56,9 @@ public:
         if (!session_) return;
         std::string error;
         // Read by the autopilot's start work, in the first frame.
-        game::Autopilot::set_engaged_by_default(autopilot);
+        game::Autopilot::set_engaged_by_default(session_->runtime(), autopilot);
         ok_ = session_->load_now(game::scenes::pick_and_drop, error);
         if (ok_) frame();
-        game::Autopilot::set_engaged_by_default(false);
         controls_ = runtime().find_component<engine::VehicleControls>(true);
         ok_ = ok_ && controls_;
     }

@@ -13,24 +13,23 @@ using namespace physics_detail;
 
 namespace {
 
-// The process-wide lookup of worlds by runtime, kept in this one block so
-// that it can move into the runtime whole.
-std::vector<std::pair<const Runtime*, PhysicsWorld*>>& worlds() {
-    static std::vector<std::pair<const Runtime*, PhysicsWorld*>> list;
-    return list;
+// The worlds of a runtime, kept with it: the first made is the one found.
+struct RuntimeWorlds {
+    std::vector<PhysicsWorld*> list;
+};
+
+void register_world(Runtime& runtime, PhysicsWorld& world) {
+    runtime.services().get<RuntimeWorlds>().list.push_back(&world);
 }
 
-void register_world(const Runtime& runtime, PhysicsWorld& world) { worlds().emplace_back(&runtime, &world); }
-
-void unregister_world(const PhysicsWorld& world) {
-    auto& list = worlds();
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.second == &world; }), list.end());
+void unregister_world(Runtime& runtime, const PhysicsWorld& world) {
+    auto& list = runtime.services().get<RuntimeWorlds>().list;
+    list.erase(std::remove(list.begin(), list.end(), &world), list.end());
 }
 
 PhysicsWorld* world_of(const Runtime& runtime) {
-    for (const auto& [rt, world] : worlds())
-        if (rt == &runtime) return world;
-    return nullptr;
+    const RuntimeWorlds* worlds = runtime.services().find<RuntimeWorlds>();
+    return worlds && !worlds->list.empty() ? worlds->list.front() : nullptr;
 }
 
 }  // namespace
@@ -153,7 +152,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime, PhysicsSettings settings)
 
 PhysicsWorld::~PhysicsWorld() {
     impl_->runtime.remove_system(this);
-    unregister_world(*this);
+    unregister_world(impl_->runtime, *this);
     impl_->clear();
 }
 

@@ -27,11 +27,17 @@ namespace {
 constexpr double kMaxFrameTime = 0.1;
 constexpr double kFixedFrame = 1.0 / 60.0;
 
-// The window that runs now, for save_screenshot.
-Runtime* g_runtime = nullptr;
-Renderer* g_renderer = nullptr;
-// Time spent in draw_ahead since the last frame began.
-double g_ahead_seconds = 0.0;
+// The window a runtime runs in, kept with the runtime while it runs.
+struct RunningWindow {
+    Renderer* renderer = nullptr;
+    // Time spent in draw_ahead since the last frame began.
+    double ahead_seconds = 0.0;
+};
+
+Renderer* renderer_of(const Runtime& runtime) {
+    const RunningWindow* window = runtime.services().find<RunningWindow>();
+    return window ? window->renderer : nullptr;
+}
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
 
@@ -156,32 +162,35 @@ double clamp_frame_time(double seconds) {
     return std::min(seconds, kMaxFrameTime);
 }
 
-bool window_stats(WorldStats& out) {
-    if (!g_renderer) return false;
-    out = g_renderer->world_stats();
+bool window_stats(const Runtime& runtime, WorldStats& out) {
+    const Renderer* renderer = renderer_of(runtime);
+    if (!renderer) return false;
+    out = renderer->world_stats();
     return true;
 }
 
-bool save_screenshot(const std::string& path) {
-    if (!g_runtime || !g_renderer) {
+bool save_screenshot(Runtime& runtime, const std::string& path) {
+    Renderer* renderer = renderer_of(runtime);
+    if (!renderer) {
         Log::error("RENDER: no window to take a screenshot of");
         return false;
     }
-    g_renderer->draw(*g_runtime);
-    return write_frame(*g_renderer, path);
+    renderer->draw(runtime);
+    return write_frame(*renderer, path);
 }
 
-bool draw_ahead(const Runtime& runtime) {
-    if (!g_renderer) return false;
+bool draw_ahead(Runtime& window, const Runtime& runtime) {
+    Renderer* renderer = renderer_of(window);
+    if (!renderer) return false;
     const Uint64 start = SDL_GetPerformanceCounter();
-    g_renderer->draw(runtime);
+    renderer->draw(runtime);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, g_renderer->width(), g_renderer->height());
+    glViewport(0, 0, renderer->width(), renderer->height());
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Finished here, so that all of its time is known.
     glFinish();
-    g_ahead_seconds +=
+    window.services().get<RunningWindow>().ahead_seconds +=
         static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
     return true;
 }
@@ -192,9 +201,9 @@ bool draw_screenshot(Runtime& runtime, const std::string& path, int width, int h
         return false;
     }
     // The running window, when there is one, draws it.
-    if (g_renderer && g_runtime == &runtime) {
-        g_renderer->draw(runtime);
-        return write_frame(*g_renderer, path, error);
+    if (Renderer* running = renderer_of(runtime)) {
+        running->draw(runtime);
+        return write_frame(*running, path, error);
     }
     tune_software_renderer();
     SdlSession sdl;
@@ -244,17 +253,17 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
     SdlInput input(Input::of(runtime));
     input.open_sensors();
     runtime.add_system(&renderer);
-    g_runtime = &runtime;
-    g_renderer = &renderer;
+    RunningWindow& running = runtime.services().get<RunningWindow>();
+    running.renderer = &renderer;
     struct Detach {
         Runtime& runtime;
         Renderer& renderer;
+        RunningWindow& running;
         ~Detach() {
             runtime.remove_system(&renderer);
-            g_runtime = nullptr;
-            g_renderer = nullptr;
+            running.renderer = nullptr;
         }
-    } detach{runtime, renderer};
+    } detach{runtime, renderer, running};
 
     Sizes sizes = window_sizes(sdl.window);
     Uint64 last = SDL_GetPerformanceCounter();
@@ -282,7 +291,7 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
         const double real = static_cast<double>(now - last) / ticks;
         last = now;
         // Drawing ahead is no stall: its time passes in full, so a splash is not held up by it.
-        const double ahead = std::min(std::exchange(g_ahead_seconds, 0.0), real);
+        const double ahead = std::min(std::exchange(running.ahead_seconds, 0.0), real);
         runtime.run_frame(options.fixed_frames ? kFixedFrame : clamp_frame_time(real - ahead) + ahead);
 
         DrawnFrame drawn = describe(renderer, frame);

@@ -94,9 +94,9 @@ constexpr int kNoWindow = 3;
 // fixed_frames.
 int run_window(Runtime& runtime, const WindowOptions& options);
 
-// What the renderer of the running window drew in its last frame; false
-// when no window runs.
-bool window_stats(WorldStats& out);
+// What the renderer of the window `runtime` runs in drew in its last frame;
+// false when it runs in none.
+bool window_stats(const Runtime& runtime, WorldStats& out);
 
 // Draws the runtime's current scene once, as it stands (no frame is run),
 // into a hidden window of width x height and writes it as a PNG. For
@@ -104,13 +104,13 @@ bool window_stats(WorldStats& out);
 // OpenGL 3.3 context can be had or the file cannot be written.
 bool draw_screenshot(Runtime& runtime, const std::string& path, int width, int height, std::string& error);
 
-// Draws `runtime`'s scene with the running window's renderer into the back
+// Draws `runtime`'s scene with the renderer of the window that `window` runs in into the back
 // buffer and clears it again, so that the driver prepares its shaders and
 // the textures are made before the scene they are meant for shows (call it
 // between frames, while a still picture is on the screen). Its time is not
 // clamped as a stall's is: the next frame's time includes all of it, so a
-// splash waiting out its delay is not held up. False when no window runs.
-bool draw_ahead(const Runtime& runtime);
+// splash waiting out its delay is not held up. False when `window` runs in no window.
+bool draw_ahead(Runtime& window, const Runtime& runtime);
 
 // Real frame time made safe: 0 for negative or non-finite, at most 0.1 s.
 double clamp_frame_time(double seconds);

@@ -21,8 +21,12 @@ namespace game {
 
 namespace {
 
-bool engaged_default = false;
-bool print_stages = false;
+// The --autopilot option's settings, kept with the runtime they apply to.
+struct AutopilotDefaults {
+    bool engaged = false;
+    bool print_stages = false;
+};
+AutopilotDefaults& defaults_of(engine::Runtime& runtime) { return runtime.services().get<AutopilotDefaults>(); }
 
 constexpr float kWheelBase = 7.0f;
 constexpr float kCornerAngle = 0.5f;  // radians: a bend worth slowing for
@@ -54,9 +58,9 @@ std::string clock_text(float seconds) {
 
 }  // namespace
 
-void Autopilot::set_engaged_by_default(bool engaged) { engaged_default = engaged; }
-bool Autopilot::engaged_by_default() { return engaged_default; }
-void Autopilot::set_print_stages(bool print) { print_stages = print; }
+void Autopilot::set_engaged_by_default(engine::Runtime& runtime, bool engaged) { defaults_of(runtime).engaged = engaged; }
+bool Autopilot::engaged_by_default(engine::Runtime& runtime) { return defaults_of(runtime).engaged; }
+void Autopilot::set_print_stages(engine::Runtime& runtime, bool print) { defaults_of(runtime).print_stages = print; }
 
 void Autopilot::switch_on() { driving = true; }
 
@@ -66,7 +70,7 @@ void Autopilot::switch_off() {
 }
 
 void Autopilot::on_start() {
-    if (engaged_default) driving = true;
+    if (defaults_of(runtime()).engaged) driving = true;
 }
 
 bool Autopilot::graph_ok() {
@@ -200,7 +204,7 @@ void Autopilot::replan(const engine::Object& b, const engine::Vec3& goal) {
 
 void Autopilot::stage(const std::string& line) {
     engine::Log::info("AUTOPILOT: " + line);
-    if (print_stages) std::cout << "AUTOPILOT: " << line << std::endl;
+    if (defaults_of(runtime()).print_stages) std::cout << "AUTOPILOT: " << line << std::endl;
 }
 
 void Autopilot::watch_stages(GamePlayPickDrop& level, bool frozen) {

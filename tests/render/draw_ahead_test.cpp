@@ -51,7 +51,7 @@ protected:
         options.height = 270;
         const std::string path = (fs::path(dir_) / (ahead ? "ahead.png" : "plain.png")).string();
         int frame = 0;
-        options.hooks.add({.frame_begins = [&](Runtime&) {
+        options.hooks.add({.frame_begins = [&](Runtime& window) {
             if (ahead && ++frame == 2) {
                 auto lookalike_store = Store::in_memory();
                 Runtime lookalike(*lookalike_store);
@@ -62,7 +62,7 @@ protected:
                     return true;
                 });
                 EXPECT_TRUE(lookalike.load_now(0));
-                EXPECT_TRUE(draw_ahead(lookalike));
+                EXPECT_TRUE(draw_ahead(window, lookalike));
             }
             return true;
         }});
@@ -114,7 +114,7 @@ TEST_F(DrawAhead, ItsTimeIsAllFrameTime) {
             // Long enough to be clamped, were it a stall.
             const auto start = std::chrono::steady_clock::now();
             while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(250))
-                EXPECT_TRUE(draw_ahead(town));
+                EXPECT_TRUE(draw_ahead(r, town));
             ahead = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         if (frame == 3) frame_time = r.clock().unscaled_dt;
@@ -136,7 +136,7 @@ TEST_F(DrawAhead, NeedsARunningWindow) {
         return true;
     });
     ASSERT_TRUE(runtime.load_now(0));
-    EXPECT_FALSE(draw_ahead(runtime));
+    EXPECT_FALSE(draw_ahead(runtime, runtime));
 }
 
 }  // namespace

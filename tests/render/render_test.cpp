@@ -101,7 +101,7 @@ protected:
         options.profile = profile_;
         const std::string path = (fs::path(dir_) / (name + ".png")).string();
         options.hooks.add({.frame_begins = [&](Runtime& r) {
-            window_stats(stats_);
+            window_stats(r, stats_);
             if (each_frame_) each_frame_(r);
             return true;
         }});
@@ -422,7 +422,9 @@ TEST(Screenshots, FilesGetFreshNamesInAnExistingFolder) {
     EXPECT_FALSE(write_png((fs::path(folder) / "missing" / "x.png").string(), 1, 1, pixel, error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
     EXPECT_FALSE(write_png(second, 2, 2, pixel, error)) << "too few pixels for the size";
-    EXPECT_FALSE(save_screenshot(second)) << "no window runs";
+    auto store = Store::in_memory();
+    Runtime runtime(*store);
+    EXPECT_FALSE(save_screenshot(runtime, second)) << "no window runs";
     fs::remove_all(folder);
 }
 
