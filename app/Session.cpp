@@ -24,10 +24,8 @@ Session::Session(std::unique_ptr<engine::Store> store)
     runtime_->add_system(&input_);
     runtime_->add_system(&upkeep_);
     physics_ = std::make_unique<engine::PhysicsWorld>(*runtime_);
-    probes_.set("master-volume",
-                [this] { return static_cast<double>(engine::Audio::of(*runtime_).master_volume()); });
-    probes_.set("control-mode",
-                [this] { return static_cast<double>(engine::ControlSettings::of(*runtime_).mode); });
+    probes_.set("master-volume", [this] { return static_cast<double>(engine::Audio::of(*runtime_).master_volume()); });
+    probes_.set("control-mode", [this] { return static_cast<double>(engine::ControlSettings::of(*runtime_).mode); });
 }
 
 Session::~Session() {

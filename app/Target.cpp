@@ -38,8 +38,7 @@ bool parse_target(const std::string& text, const engine::Registry& types, Target
                     : "'" + text + "': a target starts with an object path, tag:NAME or a component type";
         return false;
     }
-    if (out.head == TargetExpr::Head::path && types.find(out.name))
-        out.head = TargetExpr::Head::type;
+    if (out.head == TargetExpr::Head::path && types.find(out.name)) out.head = TargetExpr::Head::type;
     i = head_end;
     while (i < text.size()) {
         TargetStep step;
@@ -220,7 +219,9 @@ bool TargetResolver::resolve(const TargetExpr& expr, std::size_t steps, TargetRe
 bool TargetResolver::object(const std::string& text, engine::Object*& out, std::string& error) const {
     TargetExpr expr;
     TargetRef at;
-    if (!parse_target(text, engine::Registry::of(runtime_), expr, error) || !resolve(expr, expr.steps.size(), at, error)) return false;
+    if (!parse_target(text, engine::Registry::of(runtime_), expr, error) ||
+        !resolve(expr, expr.steps.size(), at, error))
+        return false;
     out = at.object;
     return true;
 }

@@ -64,7 +64,8 @@ bool reference_value(ScenarioContext& c, const FieldRef& f, const Literal& liter
     }
     TargetExpr expr;
     TargetRef at;
-    if (!parse_target(literal.text, engine::Registry::of(c.runtime()), expr, error) || !c.resolver().resolve(expr, expr.steps.size(), at, error))
+    if (!parse_target(literal.text, engine::Registry::of(c.runtime()), expr, error) ||
+        !c.resolver().resolve(expr, expr.steps.size(), at, error))
         return false;
     if (f.kind() == FieldKind::object) {
         out = engine::Value(engine::ObjectRef(at.object));

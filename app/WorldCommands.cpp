@@ -41,7 +41,8 @@ Result drive(ScenarioContext& c) {
     engine::VehicleControls* pad = controls(c);
     if (!pad) return Result::failure("the scene has no VehicleControls");
     if (c.args().size() == 1) {
-        if (c.arg(0).text != "off" || c.arg(0).quoted) return Result::failure("usage: drive THROTTLE STEER [BRAKE] | drive off");
+        if (c.arg(0).text != "off" || c.arg(0).quoted)
+            return Result::failure("usage: drive THROTTLE STEER [BRAKE] | drive off");
         pad->release_hold();
         return Result::success();
     }
@@ -87,8 +88,8 @@ Result expect_near(ScenarioContext& c) {
     if (distance <= v[3]) return Result::success();
     return Result::mismatch("within " + number_text(v[3]) + " of (" + number_text(v[0]) + ", " + number_text(v[1]) +
                                 ", " + number_text(v[2]) + ")",
-                            "(" + number_text(at.x) + ", " + number_text(at.y) + ", " + number_text(at.z) +
-                                "), " + number_text(distance) + " away");
+                            "(" + number_text(at.x) + ", " + number_text(at.y) + ", " + number_text(at.z) + "), " +
+                                number_text(distance) + " away");
 }
 
 // km/h: a vehicle's forward speed (negative in reverse), else a body's speed.
@@ -99,9 +100,12 @@ Result expect_speed(ScenarioContext& c) {
     double v[2];
     if (!numbers(c, 1, 2, v, error)) return Result::failure(error);
     double speed;
-    if (auto* bus = object->get_in_children<engine::BusVehicle>(true)) speed = bus->speed_kmh();
-    else if (auto* body = object->get_in_children<engine::RigidBody>(true)) speed = body->speed_kmh();
-    else return Result::failure("'" + object->path() + "' has no vehicle and no rigid body");
+    if (auto* bus = object->get_in_children<engine::BusVehicle>(true))
+        speed = bus->speed_kmh();
+    else if (auto* body = object->get_in_children<engine::RigidBody>(true))
+        speed = body->speed_kmh();
+    else
+        return Result::failure("'" + object->path() + "' has no vehicle and no rigid body");
     if (speed >= v[0] - kTolerance && speed <= v[1] + kTolerance) return Result::success();
     return Result::mismatch("a speed from " + number_text(v[0]) + " to " + number_text(v[1]) + " km/h",
                             number_text(speed) + " km/h");

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/content/Registry.h"
-#include "engine/vehicle/VehicleComponents.h"
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/Store.h"
+#include "engine/vehicle/VehicleComponents.h"
 
 namespace {
 

@@ -123,7 +123,7 @@ void BM_PickDropFrame(benchmark::State& state) {
     for (auto _ : state) step();
     // Straight-line distance over the measured frames: whether the bus was driven at all.
     state.counters["bus_moved_m"] = glm::distance(level.bus_position(), start);
-    const auto* controller = game::GamePlayPickDrop::_instance;
+    const auto* controller = level.runtime().find_component<game::GamePlayPickDrop>();
     state.counters["level_over"] = controller && controller->gameOver ? 1.0 : 0.0;
     if (mode == kPlayedBack) state.counters["bus_apart_m"] = glm::distance(level.bus_position(), recorded_end);
 }

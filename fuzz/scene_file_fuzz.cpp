@@ -90,9 +90,7 @@ std::string make_template_dir() {
 struct Fixture {
     std::unique_ptr<Store> store = Store::in_memory();
     std::string content_dir = make_template_dir();
-    Fixture() {
-        Log::set_echo_level(LogLevel::error);
-    }
+    Fixture() { Log::set_echo_level(LogLevel::error); }
 };
 
 }  // namespace

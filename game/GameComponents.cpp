@@ -2,10 +2,10 @@
 
 #include "engine/content/Registry.h"
 #include "game/art/GameArt.h"
+#include "game/cameras/CameraMove.h"
 #include "game/cameras/CameraRotator.h"
 #include "game/cameras/MySmoothFollow.h"
 #include "game/cameras/SmoothFollowCustoms.h"
-#include "game/cameras/CameraMove.h"
 #include "game/menu/BusParkingLevelUnlocker.h"
 #include "game/menu/BusSelectionPane.h"
 #include "game/menu/BusStatus.h"

@@ -1,8 +1,8 @@
 #include "engine/anim/AnimComponents.h"
 
-#include "engine/content/Registry.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/WalkPose.h"
+#include "engine/content/Registry.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ReadOutField.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
-#include "engine/content/ReadOutField.h"
 
 namespace engine {
 

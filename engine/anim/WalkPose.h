@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/content/ReadOutField.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
-#include "engine/content/ReadOutField.h"
 
 namespace engine {
 

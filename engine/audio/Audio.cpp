@@ -21,8 +21,7 @@ void Audio::set_master_volume(float volume) {
 AudioBackend& Audio::backend() {
     if (!backend_) {
         Runtime* runtime = runtime_;
-        backend_ = std::make_unique<SilentBackend>(
-            [runtime] { return runtime ? runtime->clock().real_time : 0.0; });
+        backend_ = std::make_unique<SilentBackend>([runtime] { return runtime ? runtime->clock().real_time : 0.0; });
         backend_->set_master_volume(master_);
     }
     return *backend_;

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/content/ReadOutField.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
-#include "engine/content/ReadOutField.h"
 
 namespace engine {
 

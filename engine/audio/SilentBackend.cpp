@@ -6,9 +6,7 @@ namespace engine {
 
 SilentBackend::SilentBackend(ClockFn clock) : clock_(std::move(clock)) {}
 
-double SilentBackend::now() const {
-    return clock_ ? clock_() : 0.0;
-}
+double SilentBackend::now() const { return clock_ ? clock_() : 0.0; }
 
 VoiceId SilentBackend::play(const ClipPtr& clip, bool loop, float volume) {
     if (!clip || clip->samples.empty()) return 0;

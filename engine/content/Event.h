@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Value.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Value.h"
 
 namespace engine {
 

@@ -7,7 +7,6 @@
 
 namespace engine {
 
-
 namespace {
 bool integral_value(const Value& in, std::int32_t& out) {
     if (auto* i = in.as<std::int32_t>()) {

@@ -451,7 +451,8 @@ bool SceneBuilder::apply_field(Component& component, const PendingField& pending
         return fail_field(file, component.object().path(), field.name, problem);
     if (!field.set || !field.set(component, value, problem)) {
         if (const Json* ref = refused_reference(field, *pending.value, problem))
-            problem += "'" + ref->get<std::string>() + "' is not a " + scene_type_name(registry(), field.component_type);
+            problem +=
+                "'" + ref->get<std::string>() + "' is not a " + scene_type_name(registry(), field.component_type);
         return fail_field(file, component.object().path(), field.name, problem);
     }
     return true;

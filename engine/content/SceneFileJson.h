@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Value.h"
 #include "engine/core/Math.h"
+#include "engine/core/Value.h"
 
 namespace engine::scene_file {
 

@@ -1,8 +1,8 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/TypeInfo.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-void register_input_components(Registry& r) {
-    r.add<BackKey>("BackKey");
-}
+void register_input_components(Registry& r) { r.add<BackKey>("BackKey"); }
 
 }  // namespace engine

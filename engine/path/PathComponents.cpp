@@ -5,8 +5,6 @@
 
 namespace engine {
 
-void register_path_components(Registry& r) {
-    r.add<PathMover>("PathMover");
-}
+void register_path_components(Registry& r) { r.add<PathMover>("PathMover"); }
 
 }  // namespace engine

@@ -18,10 +18,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/content/ReadOutField.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/path/PathTween.h"
-#include "engine/content/ReadOutField.h"
 
 namespace engine {
 

@@ -56,8 +56,8 @@ struct Column {
     const char* type;
     int primary_key;
 };
-constexpr std::array<Column, 5> expected_columns{{
-    {"key", "TEXT", 1}, {"type", "INTEGER", 0}, {"ival", "INTEGER", 0}, {"fval", "REAL", 0}, {"sval", "TEXT", 0}}};
+constexpr std::array<Column, 5> expected_columns{
+    {{"key", "TEXT", 1}, {"type", "INTEGER", 0}, {"ival", "INTEGER", 0}, {"fval", "REAL", 0}, {"sval", "TEXT", 0}}};
 
 std::string failure(sqlite3* db, const std::string& what) { return what + ": " + sqlite3_errmsg(db); }
 
@@ -536,7 +536,8 @@ void SqliteBackend::put(const std::string& key, const StoredValue& value) {
     sqlite3_stmt* statement = upsert_.get();
     bind_row(statement, key, value);
     const int rc = step_exclusive(statement);
-    if (rc != SQLITE_DONE) Log::error("STORE: could not save '" + printable_key(key) + "': " + sqlite3_errmsg(db_.get()));
+    if (rc != SQLITE_DONE)
+        Log::error("STORE: could not save '" + printable_key(key) + "': " + sqlite3_errmsg(db_.get()));
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
 }

@@ -2,10 +2,10 @@
 
 #include "engine/content/Registry.h"
 #include "engine/vehicle/BusVehicle.h"
-#include "engine/vehicle/WheelVisuals.h"
 #include "engine/vehicle/OnScreenButton.h"
 #include "engine/vehicle/OnScreenControls.h"
 #include "engine/vehicle/OnScreenSteeringWheel.h"
+#include "engine/vehicle/WheelVisuals.h"
 
 namespace engine {
 

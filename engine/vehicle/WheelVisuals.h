@@ -5,9 +5,9 @@
 // wheel whose axle lies along its own x (the "bus_wheel" model).
 #include <vector>
 
+#include "engine/content/ReadOutField.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
-#include "engine/content/ReadOutField.h"
 #include "engine/vehicle/BusVehicle.h"
 
 namespace engine {

@@ -21,8 +21,6 @@ void register_art(const ArtRegistries& to) {
     add_models(to.models, town_models());
 }
 
-void register_art() {
-    register_art({engine::model_registry(), engine::picture_registry(), engine::clip_registry()});
-}
+void register_art() { register_art({engine::model_registry(), engine::picture_registry(), engine::clip_registry()}); }
 
 }  // namespace game

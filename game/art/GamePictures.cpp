@@ -9,12 +9,12 @@ namespace game {
 
 namespace {
 
-using engine::paint::grey;
-using engine::paint::in_rounded_rect;
 using engine::Painter;
 using engine::PicturePtr;
-using engine::paint::radius;
 using engine::Rgba;
+using engine::paint::grey;
+using engine::paint::in_rounded_rect;
+using engine::paint::radius;
 
 PicturePtr steering_wheel() {
     Painter p("steering_wheel", 256, 256, false);

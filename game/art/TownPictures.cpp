@@ -9,13 +9,13 @@ namespace game {
 
 namespace {
 
+using engine::Painter;
+using engine::PicturePtr;
+using engine::Rgba;
 using engine::paint::band;
 using engine::paint::fractal;
 using engine::paint::grey;
 using engine::paint::lattice;
-using engine::Painter;
-using engine::PicturePtr;
-using engine::Rgba;
 
 Rgba asphalt(float u, float v) {
     const float n = fractal(u, v, 8, 11) - 0.5f;

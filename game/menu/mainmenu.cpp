@@ -197,11 +197,17 @@ void mainmenu::UpdateVolume(float volume) { musicVolume = volume; }
 
 // Outbound links.
 
-void mainmenu::OnClickRateUs() { engine::Platform::of(runtime()).open_link(engine::listing_url(engine::Platform::of(runtime()).settings())); }
+void mainmenu::OnClickRateUs() {
+    engine::Platform::of(runtime()).open_link(engine::listing_url(engine::Platform::of(runtime()).settings()));
+}
 
-void mainmenu::OnClickMore() { engine::Platform::of(runtime()).open_link(engine::maker_page_url(engine::Platform::of(runtime()).settings())); }
+void mainmenu::OnClickMore() {
+    engine::Platform::of(runtime()).open_link(engine::maker_page_url(engine::Platform::of(runtime()).settings()));
+}
 
-void mainmenu::OnClickPrivacyBtn() { engine::Platform::of(runtime()).open_link(engine::privacy_url(engine::Platform::of(runtime()).settings())); }
+void mainmenu::OnClickPrivacyBtn() {
+    engine::Platform::of(runtime()).open_link(engine::privacy_url(engine::Platform::of(runtime()).settings()));
+}
 
 // Mode and level launches.
 

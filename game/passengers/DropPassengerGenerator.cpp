@@ -3,8 +3,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
-#include "game/state/SceneRefs.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/SceneRefs.h"
 
 namespace game {
 

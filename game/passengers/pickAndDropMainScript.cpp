@@ -15,9 +15,9 @@
 #include "game/passengers/pickPassengerGenerator.h"
 #include "game/pickdrop/FreeMode.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
-#include "game/state/SceneRefs.h"
 #include "game/state/ControlScheme.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/SceneRefs.h"
 #include "game/state/Tags.h"
 
 namespace game {

@@ -58,7 +58,9 @@ std::string clock_text(float seconds) {
 
 }  // namespace
 
-void Autopilot::set_engaged_by_default(engine::Runtime& runtime, bool engaged) { defaults_of(runtime).engaged = engaged; }
+void Autopilot::set_engaged_by_default(engine::Runtime& runtime, bool engaged) {
+    defaults_of(runtime).engaged = engaged;
+}
 bool Autopilot::engaged_by_default(engine::Runtime& runtime) { return defaults_of(runtime).engaged; }
 void Autopilot::set_print_stages(engine::Runtime& runtime, bool print) { defaults_of(runtime).print_stages = print; }
 

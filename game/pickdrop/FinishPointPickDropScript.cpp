@@ -5,8 +5,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/store/Store.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
-#include "game/state/SceneRefs.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/SceneRefs.h"
 #include "game/state/Tags.h"
 
 namespace game {

@@ -17,10 +17,10 @@
 #include "game/passengers/PickUpPoint.h"
 #include "game/passengers/SingleLevelFunctionality.h"
 #include "game/pickdrop/FreeMode.h"
-#include "game/state/SceneRefs.h"
 #include "game/state/ControlScheme.h"
 #include "game/state/LevelEnd.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/SceneRefs.h"
 #include "game/state/SceneTable.h"
 #include "game/state/Tags.h"
 
@@ -343,9 +343,7 @@ void GamePlayPickDrop::OnClickMusicOff() {
     set_shown(soundOnBtn, true);
 }
 
-void GamePlayPickDrop::OnClickStearingWheel() {
-    controls::choose(runtime(), engine::ControlSettings::kSteeringWheel);
-}
+void GamePlayPickDrop::OnClickStearingWheel() { controls::choose(runtime(), engine::ControlSettings::kSteeringWheel); }
 
 void GamePlayPickDrop::OnClickAccelometer() { controls::choose(runtime(), engine::ControlSettings::kTilt); }
 

@@ -1,6 +1,5 @@
 #include "game/state/ControlScheme.h"
 
-#include "engine/store/Store.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 #include "engine/vehicle/ControlSettings.h"

@@ -9,7 +9,7 @@
 namespace engine {
 class Runtime;
 class Store;
-}
+}  // namespace engine
 
 namespace game::controls {
 

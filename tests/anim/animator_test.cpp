@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
-#include "engine/anim/AnimComponents.h"
 #include "tests/core/CoreFixture.h"
 
 using engine::Animator;

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/WalkPose.h"
-#include "engine/anim/AnimComponents.h"
 #include "tests/core/CoreFixture.h"
 
 using engine::Animator;

@@ -9,8 +9,8 @@
 
 #include "app/StartupBench.h"
 #include "app/StartupWork.h"
-#include "engine/content/Registry.h"
 #include "engine/audio/Audio.h"
+#include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"

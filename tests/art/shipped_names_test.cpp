@@ -33,8 +33,8 @@ enum class Kind { mesh, picture, clip };
 // The fields of shipped components that name generated content.
 const std::map<std::pair<std::string, std::string>, Kind>& content_fields() {
     static const std::map<std::pair<std::string, std::string>, Kind> fields = {
-        {{"MeshView", "mesh"}, Kind::mesh},       {{"MeshView", "texture"}, Kind::picture},
-        {{"UIImage", "picture"}, Kind::picture},  {{"UIRawImage", "picture"}, Kind::picture},
+        {{"MeshView", "mesh"}, Kind::mesh},         {{"MeshView", "texture"}, Kind::picture},
+        {{"UIImage", "picture"}, Kind::picture},    {{"UIRawImage", "picture"}, Kind::picture},
         {{"MinimapMarker", "icon"}, Kind::picture}, {{"AudioSource", "clip"}, Kind::clip},
     };
     return fields;
@@ -136,7 +136,8 @@ TEST(GameArt, TheSharedRegistriesKnowTheGamesNamesAfterRegistering) {
     std::string error;
     EXPECT_TRUE(engine::FieldTraits<engine::MeshName>::set(mesh, engine::Value(std::string("bus_coach")), error))
         << error;
-    EXPECT_TRUE(engine::FieldTraits<engine::PictureName>::set(picture, engine::Value(std::string("parking_bay")), error))
+    EXPECT_TRUE(
+        engine::FieldTraits<engine::PictureName>::set(picture, engine::Value(std::string("parking_bay")), error))
         << error;
     EXPECT_NE(engine::clip_registry().find("door_chime"), nullptr);
     EXPECT_NE(engine::model_registry().find("traffic_light_green"), nullptr);

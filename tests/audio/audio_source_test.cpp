@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
-#include "engine/audio/AudioComponents.h"
 #include "game/art/GameArt.h"
 #include "tests/core/CoreFixture.h"
 

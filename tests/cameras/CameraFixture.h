@@ -64,9 +64,7 @@ protected:
         game::register_components(registry);
         runtime->add_system(&input_system);
     }
-    void TearDown() override {
-        runtime.reset();
-    }
+    void TearDown() override { runtime.reset(); }
 
     void start(Builder builder) {
         builder_ = std::move(builder);

@@ -2,10 +2,10 @@
 // set by name, references by path.
 #include <string>
 
-#include "engine/vehicle/VehicleComponents.h"
 #include "engine/content/SceneFile.h"
 #include "engine/input/InputComponents.h"
 #include "engine/physics/Physics.h"
+#include "engine/vehicle/VehicleComponents.h"
 #include "game/cameras/CameraRotator.h"
 #include "game/cameras/MySmoothFollow.h"
 #include "game/cameras/SmoothFollowCustoms.h"

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/path/PathComponents.h"
-#include "engine/audio/AudioComponents.h"
-#include "engine/anim/AnimComponents.h"
 #include "engine/minimap/MinimapComponents.h"
+#include "engine/path/PathComponents.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
 #include "engine/vehicle/ControlSettings.h"
@@ -67,9 +67,7 @@ protected:
         engine::register_minimap_components(registry);
         game::register_components(registry);
     }
-    void TearDown() override {
-        runtime.reset();
-    }
+    void TearDown() override { runtime.reset(); }
 
     // Loads the menu and runs its first frame (created hooks, then start work).
     void open_menu(Builder extra = {}) {

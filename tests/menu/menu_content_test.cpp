@@ -38,9 +38,7 @@ protected:
         menu = runtime->find_component<game::mainmenu>();
         ASSERT_NE(menu, nullptr);
     }
-    void TearDown() override {
-        runtime.reset();
-    }
+    void TearDown() override { runtime.reset(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) runtime->run_frame(1.0 / 60.0);
     }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/minimap/MinimapController.h"
 #include "engine/minimap/MinimapComponents.h"
+#include "engine/minimap/MinimapController.h"
 #include "tests/core/CoreFixture.h"
 
 using engine::MinimapController;

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/path/PathMover.h"
 #include "engine/path/PathComponents.h"
+#include "engine/path/PathMover.h"
 #include "tests/core/CoreFixture.h"
 
 namespace pathtest {

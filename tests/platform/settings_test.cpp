@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformSettings.h"
-#include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 
 using engine::PlatformSettings;

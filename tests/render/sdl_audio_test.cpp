@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/audio/SdlAudio.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SdlAudio.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/App.h"
-#include "engine/content/Registry.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/WalkPose.h"
+#include "engine/content/Registry.h"
 #include "engine/content/SceneFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

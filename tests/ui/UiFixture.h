@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/vehicle/VehicleComponents.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Ui.h"
 #include "engine/vehicle/ControlSettings.h"
+#include "engine/vehicle/VehicleComponents.h"
 
 namespace uitest {
 
@@ -66,9 +66,7 @@ protected:
         engine::register_vehicle_components(registry);
         runtime->add_system(&input_system);
     }
-    void TearDown() override {
-        runtime.reset();
-    }
+    void TearDown() override { runtime.reset(); }
 
     using Builder = std::function<void(Scene&)>;
     // Scenes "S0", "S1", ... built by the builders; the first is loaded.
