@@ -14,6 +14,7 @@
 #include "app/ContentDir.h"
 #include "app/ScreenshotCommand.h"
 #include "app/Session.h"
+#include "app/SoundCommands.h"
 #include "app/WorldCommands.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
@@ -110,6 +111,7 @@ ScenarioCommands scenario_commands(const ScreenshotTaker& screenshots) {
     add_world_commands(commands);
     add_autopilot_commands(commands);
     add_screenshot_command(commands, screenshots);
+    add_sound_commands(commands);
     return commands;
 }
 

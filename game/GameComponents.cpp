@@ -36,6 +36,7 @@
 #include "game/pickdrop/FinishPointPickDropScript.h"
 #include "game/pickdrop/FreeMode.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
+#include "game/sound/SoundComponents.h"
 #include "game/state/AAA.h"
 #include "game/state/LoadingBarScript.h"
 #include "game/state/Loadingscreen.h"
@@ -84,6 +85,7 @@ void register_components(engine::Registry& r) {
     r.add<SingleLevelFunctionality>("SingleLevelFunctionality");
     r.add<BusEntryPoint>("BusEntryPoint");
     r.add<PickAndDropLevelManager>("PickAndDropLevelManager");
+    register_sound_components(r);
 }
 
 }  // namespace game

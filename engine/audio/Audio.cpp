@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -30,6 +31,16 @@ AudioBackend& Audio::backend() {
 void Audio::set_backend(std::unique_ptr<AudioBackend> backend) {
     backend_ = std::move(backend);
     this->backend().set_master_volume(master_);
+}
+
+VoiceId Audio::play_once(const std::string& clip, float volume) {
+    ClipPtr data = clip_registry().find(clip);
+    if (!data) {
+        if (unknown_clips_.insert(clip).second) Log::error("AUDIO: no clip named '" + clip + "' to play");
+        return 0;
+    }
+    const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    return backend().play(data, false, v);
 }
 
 }  // namespace engine

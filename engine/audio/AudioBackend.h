@@ -3,8 +3,10 @@
 // voice is one playing clip; its volume is the source's, and the backend
 // applies the master volume on top.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 
@@ -41,7 +43,25 @@ public:
     float master_volume() const { return master_; }
     // Volume of a playing voice, or -1 when it does not play.
     float voice_volume(VoiceId voice) const;
+    // What a device would play it at: its volume times the master volume; -1 when it does not play.
+    float output_volume(VoiceId voice) const;
     std::size_t playing_count() const;
+    // The newest playing voice of the named clip, 0 when none plays.
+    VoiceId playing_voice(const std::string& clip) const;
+
+    // Every voice started, as a journal of the latest kKeptStarts: tests and
+    // scenarios ask which clips an event started. `number` counts from 1
+    // over the backend's life, so a reader can remember where it stopped.
+    struct Start {
+        std::uint64_t number = 0;
+        VoiceId voice = 0;
+        std::string clip;
+        bool loop = false;
+        float volume = 0.0f;
+    };
+    static constexpr std::size_t kKeptStarts = 256;
+    const std::deque<Start>& starts() const { return starts_; }
+    std::uint64_t starts_total() const { return starts_total_; }
 
 private:
     struct Voice {
@@ -56,6 +76,8 @@ private:
     std::map<VoiceId, Voice> voices_;
     VoiceId next_ = 1;
     float master_ = 0.0f;
+    std::deque<Start> starts_;
+    std::uint64_t starts_total_ = 0;
 };
 
 }  // namespace engine

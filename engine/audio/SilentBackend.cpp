@@ -15,6 +15,8 @@ VoiceId SilentBackend::play(const ClipPtr& clip, bool loop, float volume) {
         it = is_playing(it->first) ? std::next(it) : voices_.erase(it);
     const VoiceId id = next_++;
     voices_[id] = Voice{clip, loop, volume, now()};
+    starts_.push_back(Start{++starts_total_, id, clip->name, loop, volume});
+    if (starts_.size() > kKeptStarts) starts_.pop_front();
     return id;
 }
 
@@ -38,6 +40,19 @@ bool SilentBackend::is_playing(VoiceId voice) const {
 float SilentBackend::voice_volume(VoiceId voice) const {
     if (!is_playing(voice)) return -1.0f;
     return voices_.at(voice).volume;
+}
+
+float SilentBackend::output_volume(VoiceId voice) const {
+    if (!is_playing(voice)) return -1.0f;
+    return voices_.at(voice).volume * master_;
+}
+
+VoiceId SilentBackend::playing_voice(const std::string& clip) const {
+    // Ids grow with every start, so the last match is the newest.
+    VoiceId newest = 0;
+    for (const auto& [id, voice] : voices_)
+        if (voice.clip->name == clip && is_playing(id)) newest = id;
+    return newest;
 }
 
 std::size_t SilentBackend::playing_count() const {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/content/Registry.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Layout.h"
 
 namespace engine {
@@ -41,7 +42,35 @@ void Button::on_pointer_up(const PointerEvent&) {
     // A click is a press and a release on the same, still usable, button.
     const bool was_pressed = pressed_;
     pressed_ = false;
-    if (was_pressed && can_use()) on_click.fire();
+    if (!was_pressed || !can_use()) return;
+    ButtonClicks::of(runtime()).clicked(*this);
+    on_click.fire();
+}
+
+ButtonClicks& ButtonClicks::of(Runtime& runtime) { return runtime.services().get<ButtonClicks>(); }
+
+std::uint32_t ButtonClicks::listen(Listener listener) {
+    listeners_.emplace_back(next_, std::move(listener));
+    return next_++;
+}
+
+void ButtonClicks::forget(std::uint32_t id) {
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [id](const auto& entry) { return entry.first == id; }),
+                     listeners_.end());
+}
+
+void ButtonClicks::clicked(Button& button) {
+    // A listener may come or go while the click is told: those there at the
+    // start hear it, unless they left before their turn.
+    std::vector<std::uint32_t> ids;
+    for (const auto& entry : listeners_) ids.push_back(entry.first);
+    for (std::uint32_t id : ids) {
+        auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const auto& e) { return e.first == id; });
+        if (it == listeners_.end()) continue;
+        const Listener listener = it->second;
+        listener(button);
+    }
 }
 
 void Button::describe(Describer<Button>& d) {

@@ -1,7 +1,11 @@
 #pragma once
 // The user-interface elements the game's components read and drive. They
 // work headless; the renderer draws them.
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/content/Event.h"
 #include "engine/content/Reflection.h"
@@ -60,6 +64,24 @@ public:
 
 private:
     bool pressed_ = false;
+};
+
+// Tells whoever listens that a button was clicked (a click sound, a buzz),
+// so the ui itself needs to know nothing of them. One per runtime.
+class ButtonClicks {
+public:
+    using Listener = std::function<void(Button&)>;
+    static ButtonClicks& of(Runtime& runtime);
+
+    // Listeners hear every click in the order they came; the number is for forget().
+    std::uint32_t listen(Listener listener);
+    void forget(std::uint32_t id);
+    // Before the button's own handlers run, which may end the scene.
+    void clicked(Button& button);
+
+private:
+    std::vector<std::pair<std::uint32_t, Listener>> listeners_;
+    std::uint32_t next_ = 1;
 };
 
 class Slider : public Component {

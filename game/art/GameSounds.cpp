@@ -1,6 +1,9 @@
 // The game's music and sound effects: "menu_music" and "level_music"
-// (8-second loops), "engine_hum" (1-second loop), "door_chime", "coin" and
-// "explosion" (one-shots).
+// (8-second loops); "engine_hum", "engine_hum_mid" and "engine_hum_high"
+// (1-second loops, the engine at rest, cruising and flat out, blended by
+// speed since the mixer cannot change pitch); one-shots "door_chime",
+// "boarding", "coin", "explosion", "click", "complete_sting" and
+// "fail_sting".
 #include "game/art/GameArt.h"
 
 #include <algorithm>
@@ -43,18 +46,22 @@ ClipPtr level_music() {
     return make_clip("level_music", buf);
 }
 
-ClipPtr engine_hum() {
-    // Whole cycles of every partial and of the wobble fit the second, so the loop is seamless.
+// Whole cycles of every partial and of the wobble fit the second, so the loop is seamless.
+SoundBuffer hum(int base_hz, int wobble_hz) {
     SoundBuffer buf = silence(1.0);
     for (std::size_t i = 0; i < buf.size(); ++i) {
         const double t = i / kRate;
-        const double wobble = 0.8 + 0.2 * std::sin(kTau * 8.0 * t);
-        const double tone =
-            0.6 * std::sin(kTau * 55.0 * t) + 0.3 * std::sin(kTau * 110.0 * t) + 0.15 * std::sin(kTau * 165.0 * t);
+        const double wobble = 0.8 + 0.2 * std::sin(kTau * wobble_hz * t);
+        const double tone = 0.6 * std::sin(kTau * base_hz * t) + 0.3 * std::sin(kTau * 2 * base_hz * t) +
+                            0.15 * std::sin(kTau * 3 * base_hz * t);
         buf[i] = static_cast<float>(wobble * tone);
     }
-    return make_clip("engine_hum", buf);
+    return buf;
 }
+
+ClipPtr engine_hum() { return make_clip("engine_hum", hum(55, 8)); }
+ClipPtr engine_hum_mid() { return make_clip("engine_hum_mid", hum(82, 12)); }
+ClipPtr engine_hum_high() { return make_clip("engine_hum_high", hum(110, 16)); }
 
 ClipPtr door_chime() {
     SoundBuffer buf = silence(1.2);
@@ -93,15 +100,57 @@ ClipPtr explosion() {
     return make_clip("explosion", buf);
 }
 
+// A short tick with a little body under it, quiet enough to hear on every button.
+ClipPtr click() {
+    SoundBuffer buf = silence(0.06);
+    add_note(buf, 0.0, 0.06, 1760.0, 0.6, Wave::sine, 0.012);
+    add_note(buf, 0.0, 0.06, 660.0, 0.3, Wave::triangle, 0.02);
+    return make_clip("click", buf);
+}
+
+// The fare reader's two beeps as a passenger steps aboard.
+ClipPtr boarding() {
+    SoundBuffer buf = silence(0.25);
+    add_note(buf, 0.0, 0.08, 1318.51, 0.5, Wave::sine, 0.2);
+    add_note(buf, 0.1, 0.15, 1760.0, 0.5, Wave::sine, 0.12);
+    return make_clip("boarding", buf);
+}
+
+// Up a major arpeggio to a held chord.
+ClipPtr complete_sting() {
+    SoundBuffer buf = silence(1.6);
+    const int rising[4] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) add_note(buf, i * 0.12, 0.3, midi_hz(rising[i]), 0.45, Wave::triangle, 0.25);
+    for (int note : {72, 76, 79, 84}) add_note(buf, 0.5, 1.1, midi_hz(note), 0.3, Wave::triangle, 0.5);
+    add_note(buf, 0.5, 1.1, midi_hz(48), 0.4, Wave::sine, 0.6);
+    return make_clip("complete_sting", buf);
+}
+
+// Down by half steps to a low, dull note.
+ClipPtr fail_sting() {
+    SoundBuffer buf = silence(1.4);
+    const int falling[3] = {67, 66, 65};
+    for (int i = 0; i < 3; ++i) add_note(buf, i * 0.22, 0.24, midi_hz(falling[i]), 0.45, Wave::soft_square, 0.3);
+    add_note(buf, 0.66, 0.74, midi_hz(64), 0.45, Wave::soft_square, 0.35);
+    add_note(buf, 0.66, 0.74, midi_hz(40), 0.4, Wave::sine, 0.5);
+    return make_clip("fail_sting", buf);
+}
+
 }  // namespace
 
 void add_game_sounds(engine::ClipRegistry& clips) {
     clips.add("menu_music", menu_music);
     clips.add("level_music", level_music);
     clips.add("engine_hum", engine_hum);
+    clips.add("engine_hum_mid", engine_hum_mid);
+    clips.add("engine_hum_high", engine_hum_high);
     clips.add("door_chime", door_chime);
+    clips.add("boarding", boarding);
     clips.add("coin", coin);
     clips.add("explosion", explosion);
+    clips.add("click", click);
+    clips.add("complete_sting", complete_sting);
+    clips.add("fail_sting", fail_sting);
 }
 
 }  // namespace game

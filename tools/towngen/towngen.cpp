@@ -543,6 +543,27 @@ const std::tuple<const char*, double, double> kBusWheels[6] = {{"WheelFL", -1.05
                                                                {"WheelML", -1.05, -2.0}, {"WheelMR", 1.05, -2.0},
                                                                {"WheelRL", -1.05, -3.3}, {"WheelRR", 1.05, -3.3}};
 
+// The bus's sounds: the engine's three layers blended by speed, the door
+// and fare beeps of its passenger stages, and the crash into a fail object.
+void add_bus_sounds(J& b, const std::string& path) {
+    add_comp(b, comp("BoardingSounds"));
+    add_comp(b, comp("CrashSound"));
+    J engine = obj("Engine");
+    J layers = J::array();
+    const std::pair<const char*, const char*> kLayers[3] = {
+        {"Idle", "engine_hum"}, {"Cruise", "engine_hum_mid"}, {"FlatOut", "engine_hum_high"}};
+    for (const auto& [name, clip] : kLayers) {
+        J layer = obj(name);
+        add_comp(layer, comp("AudioSource", {{"clip", clip}, {"loop", true}, {"volume", 0}}));
+        layers.push_back(path + "/Engine/" + name + "#AudioSource");
+        add_child(engine, layer);
+    }
+    add_comp(engine, comp("EngineSound", {{"vehicle", path + "#BusVehicle"},
+                                          {"layers", layers},
+                                          {"layer_kmh", J::array({0, 25, 50})}}));
+    add_child(b, engine);
+}
+
 J bus(int n, const std::vector<std::string>& level_paths) {
     const std::string path = "Buses/Bus" + std::to_string(n);
     J b = obj("Bus" + std::to_string(n));
@@ -594,6 +615,7 @@ J bus(int n, const std::vector<std::string>& level_paths) {
     side["rotation"] = vec(12, -128, 0);
     add_comp(side, comp("Camera", {{"field_of_view", 55}, {"depth", 1}}));
     add_child(b, side);
+    add_bus_sounds(b, path);
     return b;
 }
 
@@ -968,6 +990,19 @@ J canvas() {
     return c;
 }
 
+// The level's music (the controller starts and stops it) and its cues: the
+// end stings and coins, the music buttons at the start, every button's click.
+J level_sound() {
+    J sound = obj("Sound");
+    J music = obj("LevelMusic");
+    add_comp(music, comp("AudioSource", {{"clip", "level_music"}, {"loop", true}, {"volume", 0.6}}));
+    add_child(sound, music);
+    add_comp(sound, comp("LevelSounds", {{"level", "GameManager#GamePlayPickDrop"}}));
+    add_comp(sound, comp("MusicButtons", {{"level", "GameManager#GamePlayPickDrop"}}));
+    add_comp(sound, comp("ButtonClickSound"));
+    return sound;
+}
+
 J game_manager(const std::vector<std::string>& level_paths) {
     J g = obj("GameManager");
     J lv = J::array();
@@ -982,6 +1017,7 @@ J game_manager(const std::vector<std::string>& level_paths) {
                                           {"timer", "Canvas/Hud/Timer"},
                                           {"soundOnBtn", "Canvas/SettingsPanel/MusicOnBtn"},
                                           {"soundOffBtn", "Canvas/SettingsPanel/MusicOffBtn"},
+                                          {"audioGanerator", "Sound/LevelMusic#AudioSource"},
                                           {"timerImg", "Canvas/Hud/Timer"},
                                           {"coinImg", "Canvas/Hud/CoinImg"},
                                           {"pauseBtn", "Canvas/Hud/PauseBtn"},
@@ -1115,6 +1151,7 @@ int main(int argc, char** argv) {
     for (int b = 0; b < 3; ++b) add_child(buses, bus(b, paths));
     top.push_back(buses);
     top.push_back(game_manager(paths));
+    top.push_back(level_sound());
     top.push_back(road_graph(g));
     J groups = J::array();
     for (std::size_t k = 0; k < kLevels.size(); ++k)
