@@ -70,16 +70,29 @@ Result expect_playing(ScenarioContext& c) {
     return Result::success();
 }
 
-Result expect_sound_volume(ScenarioContext& c) {
+Result sound_mark(ScenarioContext& c) {
     std::string error;
-    double wanted = 0.0;
     const engine::SilentBackend* out = recorder(c, error);
     if (!out) return Result::failure(error);
-    if (!number_arg(c.arg(1), wanted, error)) return Result::failure(error);
+    c.runtime().services().get<SoundMark>().last = out->starts_total();
+    return Result::success();
+}
+
+// VALUE, or MIN MAX for a volume that follows play (the engine's).
+Result expect_sound_volume(ScenarioContext& c) {
+    std::string error;
+    double low = 0.0, high = 0.0;
+    const engine::SilentBackend* out = recorder(c, error);
+    if (!out) return Result::failure(error);
+    if (!number_arg(c.arg(1), low, error)) return Result::failure(error);
+    const bool range = c.args().size() == 3;
+    if (range && !number_arg(c.arg(2), high, error)) return Result::failure(error);
+    const std::string wanted = range ? "from " + number_text(low) + " to " + number_text(high) : number_text(low);
     const engine::VoiceId voice = out->playing_voice(c.arg(0).text);
-    if (voice == 0) return Result::mismatch(number_text(wanted), "'" + c.arg(0).text + "' not playing");
+    if (voice == 0) return Result::mismatch(wanted, "'" + c.arg(0).text + "' not playing");
     const double found = out->output_volume(voice);
-    if (!nearly_equal(wanted, found)) return Result::mismatch(number_text(wanted), number_text(found));
+    const bool ok = range ? found >= low - kTolerance && found <= high + kTolerance : nearly_equal(low, found);
+    if (!ok) return Result::mismatch(wanted, number_text(found));
     return Result::success();
 }
 
@@ -89,7 +102,10 @@ void add_sound_commands(ScenarioCommands& commands) {
     commands.add("expect-sound", {"expect-sound CLIP", 1, 1, true, expect_sound});
     commands.add("expect-no-sound", {"expect-no-sound CLIP", 1, 1, true, expect_no_sound});
     commands.add("expect-playing", {"expect-playing CLIP true|false", 2, 2, true, expect_playing});
-    commands.add("expect-sound-volume", {"expect-sound-volume CLIP VALUE", 2, 2, true, expect_sound_volume});
+    commands.add("expect-sound-volume",
+                 {"expect-sound-volume CLIP VALUE  or  expect-sound-volume CLIP MIN MAX", 2, 3, true,
+                  expect_sound_volume});
+    commands.add("sound-mark", {"sound-mark", 0, 0, false, sound_mark});
 }
 
 }  // namespace app
