@@ -46,12 +46,14 @@ ClipPtr level_music() {
     return make_clip("level_music", buf);
 }
 
-// Whole cycles of every partial and of the wobble fit the second, so the loop is seamless.
-SoundBuffer hum(int base_hz, int wobble_hz) {
+// Whole cycles of every partial and of the firing pulse fit the second, so
+// the loop is seamless; the pulse is at its quietest on the seam, so even
+// the steep waves of the higher layers meet there without a click.
+SoundBuffer hum(int base_hz, int pulse_hz) {
     SoundBuffer buf = silence(1.0);
     for (std::size_t i = 0; i < buf.size(); ++i) {
         const double t = i / kRate;
-        const double wobble = 0.8 + 0.2 * std::sin(kTau * wobble_hz * t);
+        const double wobble = 0.7 - 0.3 * std::cos(kTau * pulse_hz * t);
         const double tone = 0.6 * std::sin(kTau * base_hz * t) + 0.3 * std::sin(kTau * 2 * base_hz * t) +
                             0.15 * std::sin(kTau * 3 * base_hz * t);
         buf[i] = static_cast<float>(wobble * tone);

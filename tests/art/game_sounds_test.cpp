@@ -69,6 +69,24 @@ TEST_F(GameSounds, TheTwoTunesDiffer) {
     EXPECT_FALSE(menu->samples == level->samples);
 }
 
+// The engine's layers stand in for a pitch the mixer cannot change: each
+// must sound higher than the one below it.
+TEST_F(GameSounds, TheEngineLayersRiseInPitch) {
+    auto rising_crossings = [&](const char* name) {
+        engine::ClipPtr clip = clips.find(name);
+        int n = 0;
+        for (std::size_t i = 1; clip && i < clip->samples.size(); ++i)
+            n += clip->samples[i - 1] < 0 && clip->samples[i] >= 0 ? 1 : 0;
+        return n;
+    };
+    const int idle = rising_crossings("engine_hum");
+    const int mid = rising_crossings("engine_hum_mid");
+    const int high = rising_crossings("engine_hum_high");
+    EXPECT_GT(idle, 40);
+    EXPECT_GT(mid, idle * 5 / 4);
+    EXPECT_GT(high, mid * 5 / 4);
+}
+
 TEST_F(GameSounds, UnknownNamesGiveNothing) {
     for (const char* name : {"", "Menu_Music", "menu_music ", "../menu_music"}) {
         EXPECT_EQ(clips.find(name), nullptr) << name;
