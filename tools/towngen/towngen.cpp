@@ -981,8 +981,8 @@ J canvas() {
     add_child(settings, button("TiltBtn", "TILT", "OnClickAccelometer", 0, 80, 160));
     add_child(settings, button("ButtonsBtn", "BUTTONS", "OnClickDirectionButtons", 170, 80, 160));
     add_child(settings, text("MusicLabel", "Music", 24, 0.5, 0.5, 0, 10, 300, 40));
-    add_child(settings, button("MusicOnBtn", "MUSIC ON", "OnClickMusicOn", -110, -50, 200));
-    J off = button("MusicOffBtn", "MUSIC OFF", "OnClickMusicOff", 110, -50, 200);
+    add_child(settings, button("MusicOnBtn", "MUSIC ON", "OnClickMusicOn", 0, -50, 200));
+    J off = button("MusicOffBtn", "MUSIC OFF", "OnClickMusicOff", 0, -50, 200);
     add_child(settings, off);
     add_child(settings, button("MoreGamesBtn", "MORE GAMES", "OnClickMoreGames", 0, -125));
     add_child(settings, button("CloseBtn", "CLOSE", "OnClickControlPanelExit", 0, -200));
