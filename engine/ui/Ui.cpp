@@ -5,6 +5,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ModalPanel.h"
 
 namespace engine {
 
@@ -81,6 +82,7 @@ void register_ui_components(Registry& r) {
     r.add<Slider>("UISlider");
     r.add<Canvas>("UICanvas");
     r.add<RectLayout>("UIRectLayout");
+    r.add<ModalPanel>("UIModalPanel");
 }
 
 }  // namespace engine
