@@ -13,6 +13,7 @@
 #include "game/menu/GoCr.h"
 #include "game/menu/LevelSelectionScript.h"
 #include "game/menu/ParkingLevelUnlocker.h"
+#include "game/menu/PickDropLevelRecords.h"
 #include "game/menu/PickDropLevelUnlocker.h"
 #include "game/menu/levelUnlocsys.h"
 #include "game/menu/mainmenu.h"
@@ -36,8 +37,12 @@
 #include "game/pickdrop/FinishPointPickDropScript.h"
 #include "game/pickdrop/FreeMode.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
+#include "game/pickdrop/ObjectiveText.h"
+#include "game/pickdrop/Speedometer.h"
 #include "game/sound/SoundComponents.h"
 #include "game/state/AAA.h"
+#include "game/state/LevelResultPanel.h"
+#include "game/state/LevelTargetTime.h"
 #include "game/state/LoadingBarScript.h"
 #include "game/state/Loadingscreen.h"
 #include "game/state/MainMenuLevelSelectionManager.h"
@@ -86,6 +91,12 @@ void register_components(engine::Registry& r) {
     r.add<BusEntryPoint>("BusEntryPoint");
     r.add<PickAndDropLevelManager>("PickAndDropLevelManager");
     register_sound_components(r);
+    // The result panels, the level records and the driving screen's read-outs.
+    r.add<LevelResultPanel>("LevelResultPanel");
+    r.add<LevelTargetTime>("LevelTargetTime");
+    r.add<PickDropLevelRecords>("PickDropLevelRecords");
+    r.add<Speedometer>("Speedometer");
+    r.add<ObjectiveText>("ObjectiveText");
 }
 
 }  // namespace game

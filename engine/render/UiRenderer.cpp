@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Shaders.h"
+#include "engine/ui/ModalPanel.h"
 #include "engine/ui/Ui.h"
 
 namespace engine {
@@ -191,10 +192,20 @@ void UiRenderer::draw_object(const Object& object, const UiRect& rect, float sca
     text(object, rect, scale);
 }
 
+// What was queued so far lies beneath the panel: it is dropped, and the world gets the veil.
+void UiRenderer::cover_below(const ModalPanel& modal, Vec2 screen) {
+    vertices_.clear();
+    runs_.clear();
+    run_start_ = 0;
+    quads_ = 0;
+    quad(UiRect{Vec2(0.0f), screen}, {0, 0}, {1, 1}, rgba(modal.dim_color, modal.dim_alpha), textures_->white());
+}
+
 void UiRenderer::walk(const Object& object, bool in_canvas, Vec2 screen) {
     if (!object.active_self()) return;
     in_canvas = in_canvas || object.get<Canvas>() != nullptr;
     if (in_canvas) {
+        if (const ModalPanel* modal = shown_modal(object)) cover_below(*modal, screen);
         UiRect rect;
         if (ui_rect(object, screen, rect)) draw_object(object, rect, ui_scale(object, screen));
     }

@@ -2,7 +2,8 @@
 // Draws every canvas over the world, in scene order (what comes later in the
 // scene is drawn on top, as the hit test expects): images with their fill,
 // raw images with their texture window, sliders, buttons with a pressed
-// look, and text centred in its rectangle.
+// look, and text centred in its rectangle. A shown modal panel hides what
+// lies beneath it and dims the world.
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace engine {
 
 class Scene;
 class Object;
+class ModalPanel;
 
 class UiRenderer {
 public:
@@ -35,6 +37,7 @@ private:
         float hw, hh, radius;  // half size, corner radius
     };
     void walk(const Object& object, bool in_canvas, Vec2 screen);
+    void cover_below(const ModalPanel& modal, Vec2 screen);
     void draw_object(const Object& object, const UiRect& rect, float scale);
     void quad(const UiRect& rect, Vec2 uv0, Vec2 uv1, glm::vec4 colour, GLuint texture, float radius = 0.0f);
     void text(const Object& object, const UiRect& rect, float scale);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/ui/ModalPanel.h"
 #include "engine/ui/Ui.h"
 
 namespace engine {
@@ -56,6 +57,11 @@ UiHit hit_test(const Scene& scene, Vec2 point, Vec2 screen) {
             in_canvas = true;
         } else if (in_canvas && layout) {
             rect = layout->place_in(v.parent, scale);
+        }
+        // A shown modal panel takes every point: what came before it lies beneath.
+        if (in_canvas && shown_modal(o)) {
+            hit.object = &o;
+            hit.rect = full;
         }
         if (in_canvas && layout && rect.contains(point) && takes_hits(o)) {
             hit.object = &o;

@@ -3,6 +3,8 @@
 // order, so drawn last) active object with a RectLayout containing the point
 // that takes pointer events. Hidden objects and disabled or non-interactable
 // controls are passed over, so the point falls through to what lies below.
+// A shown modal panel stops it: the point lands on the panel's own controls,
+// on what comes after it, or else on the panel itself, never beneath it.
 #include "engine/core/Component.h"
 #include "engine/ui/Layout.h"
 

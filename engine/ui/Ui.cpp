@@ -6,6 +6,7 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ModalPanel.h"
 
 namespace engine {
 
@@ -110,6 +111,7 @@ void register_ui_components(Registry& r) {
     r.add<Slider>("UISlider");
     r.add<Canvas>("UICanvas");
     r.add<RectLayout>("UIRectLayout");
+    r.add<ModalPanel>("UIModalPanel");
 }
 
 }  // namespace engine

@@ -16,9 +16,11 @@
 #include "game/passengers/DropPoint.h"
 #include "game/passengers/PickUpPoint.h"
 #include "game/passengers/SingleLevelFunctionality.h"
+#include "game/pickdrop/CounterDisplayManagerPickDrop.h"
 #include "game/pickdrop/FreeMode.h"
 #include "game/state/ControlScheme.h"
 #include "game/state/LevelEnd.h"
+#include "game/state/LevelTargetTime.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneRefs.h"
 #include "game/state/SceneTable.h"
@@ -39,6 +41,11 @@ constexpr std::int32_t kFirstTwoStopLevel = 16;
 
 void show_text(const engine::CompRef<engine::Text>& text, const std::string& value) {
     if (engine::Text* t = text.get()) t->text = value;
+}
+
+engine::CompRef<LevelResultPanel> result_panel_of(const engine::ObjectRef& panel) {
+    engine::Object* o = panel.get();
+    return engine::CompRef<LevelResultPanel>(o ? o->get<LevelResultPanel>() : nullptr);
 }
 
 // Takes a stop off the map for good.
@@ -200,6 +207,9 @@ void GamePlayPickDrop::GameFailFunctionality() {
     ending.show = {levelFailPanel};
     ending.reward_text = rewardedMoneySlot1GameFail;
     ending.balance_text = rewardedMoneySlot2GameFail;
+    ending.level = isFreeMode ? 0 : levelNo;
+    ending.reason = fail_reason();
+    ending.result_panel = result_panel_of(levelFailPanel);
     end_level(runtime(), gameOver, ending);
 }
 
@@ -222,7 +232,29 @@ void GamePlayPickDrop::LevelCompleteFunctionality() {
     ending.show.push_back(levelCompletePanel);
     ending.reward_text = rewardedMoneySlot1GameComplete;
     ending.balance_text = rewardedMoneySlot2GameComplete;
+    ending.level = levelNo;
+    ending.run = RunRecord{keys::pickdrop_best_time(levelNo), keys::pickdrop_stars(levelNo), totalTime, target_time()};
+    ending.result_panel = result_panel_of(levelCompletePanel);
     end_level(runtime(), gameOver, ending);
+}
+
+// The countdown and the fuel tank say when they ended the game; anything else was a fail object.
+std::string GamePlayPickDrop::fail_reason() const {
+    if (const auto* countdown = find_component<CounterDisplayManagerPickDrop>(); countdown && countdown->failad)
+        return "Time is up";
+    const FreeMode* course = freeModeLevels ? freeModeLevels->get<FreeMode>() : nullptr;
+    if (isFreeMode && course && course->petroltank <= 0.0f) return "Out of fuel";
+    return "You hit an obstacle";
+}
+
+float GamePlayPickDrop::target_time() {
+    engine::Object* level = levelSelected >= 0 && levelSelected < static_cast<std::int32_t>(lvls.size())
+                                ? lvls[static_cast<std::size_t>(levelSelected)].get()
+                                : nullptr;
+    if (const auto* target = level ? level->get<LevelTargetTime>() : nullptr) return target->seconds;
+    faults_.field(*this, &GamePlayPickDrop::lvls,
+                  "level " + std::to_string(levelNo) + " has no LevelTargetTime; the run earns one star");
+    return 0.0f;
 }
 
 void GamePlayPickDrop::deliver() {

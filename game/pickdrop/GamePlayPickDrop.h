@@ -109,6 +109,10 @@ private:
     void set_bus_kinematic(bool kinematic);
     void leave_to_main_menu();
     void deliver();
+    // Why the level failed, for the fail panel.
+    std::string fail_reason() const;
+    // The current level's target time for three stars; 0 when the level has none.
+    float target_time();
     // The saved key the current level's completion unlocks; empty after the last level.
     std::string next_unlock_key() const;
 

@@ -39,8 +39,12 @@ bool end_level(engine::Runtime& runtime, bool& ended, const LevelEnding& ending)
     engine::Store& store = runtime.store();
     if (!ending.unlock_key.empty()) store.set_int(ending.unlock_key, 1);
     const std::int32_t balance = pay(store, ending.reward);
+    std::optional<LevelResult> result;
+    if (ending.run) result = record_run(store, *ending.run);
     show_figure(ending.reward_text, ending.reward);
     show_figure(ending.balance_text, balance);
+    if (LevelResultPanel* panel = ending.result_panel.get())
+        panel->show(ending.level, ending.reason, result ? &*result : nullptr);
     set_all_shown(ending.show, true);
     runtime.set_time_scale(0.0f);
     return true;

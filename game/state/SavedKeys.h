@@ -32,6 +32,9 @@ std::string parking_level_unlock(int n);  // "parkinglevel<n>unlock"
 std::string timed_parking_unlock(int n);  // "level<n>UnlockParking"
 std::string bus_owned(int n);             // "currentbusindex<n>"
 std::string unlock_level(int n);          // "Unlocklevel<n>"
+// A pick-and-drop level's record, written when it is completed.
+std::string pickdrop_best_time(int n);  // "pickdropLevel<n>BestTime": float, seconds of the fastest run
+std::string pickdrop_stars(int n);      // "pickdropLevel<n>Stars": int, the most stars earned (1 to 3)
 
 }  // namespace game::keys
 

@@ -72,6 +72,14 @@ const std::vector<LevelSpec> kLevels = {
     {{0, 3}, 0, {{9, 12}, {24, 9}}, {0, 21}},       // 20: the longest round
 };
 
+// Each level's target time in seconds, in level order: a run at or under it
+// earns three stars. About 1.25 times the autopilot's time (docs/levels.md),
+// rounded up to 5 s, so a careful player can earn them.
+const std::vector<int> kTargetSeconds = {
+    60, 65, 130, 85, 85, 85, 170, 120, 125, 140,    // 1-10
+    155, 165, 200, 190, 200, 165, 185, 215, 205, 240,  // 11-20
+};
+
 // ---- Small helpers -----------------------------------------------------------
 
 double r3(double v) {
@@ -655,6 +663,10 @@ J beacon(const std::string& name, P p, bool active, J color) {
     return o;
 }
 
+J target_time(int n) {
+    return comp("LevelTargetTime", {{"seconds", kTargetSeconds.at(static_cast<std::size_t>(n - 1))}});
+}
+
 LevelOut level(const Graph& g, int n, const LevelSpec& l, const Route& r) {
     LevelOut out;
     char name[16];
@@ -662,6 +674,7 @@ LevelOut level(const Graph& g, int n, const LevelSpec& l, const Route& r) {
     const std::string path = std::string("Levels/") + name;
     J lv = obj(name);
     lv["active"] = false;
+    add_comp(lv, target_time(n));
     J start = obj("StartPoint");
     start["tag"] = "startPoint";
     const P sp = at(l.start);
@@ -864,10 +877,14 @@ J text(const std::string& name, const std::string& s, int size, double ax, doubl
     return o;
 }
 
+// A shown panel covers the driving screen beneath it and dims the world.
+J modal() { return comp("UIModalPanel", {{"dim_color", rgb(0.02, 0.03, 0.06)}, {"dim_alpha", 0.6}}); }
+
 J panel(const std::string& name, double w, double h) {
     J o = ui(name, 0.5, 0.5, 0, 0, w, h);
     o["active"] = false;
     add_comp(o, comp("UIImage", {{"color", rgb(0.08, 0.1, 0.16)}, {"alpha", 0.92}, {"picture", "rounded_rect"}}));
+    add_comp(o, modal());
     return o;
 }
 
@@ -888,27 +905,134 @@ J pad(const std::string& name, const std::string& picture, double ax, double ay,
     return o;
 }
 
+// ---- The driving screen's read-outs and the end panels --------------------------------
+// The top-left corner is kept for the minimap and the top strip for the
+// compass; the timer and the objective sit under the strip, the pause and
+// camera buttons in the top-right corner, the speedometer between the
+// steering controls and the pedals.
+constexpr double kHudRow = 82;
+
+J& colour(J& o, J c) {
+    for (J& comp : o["components"])
+        if (comp["type"] == "UIText") comp["fields"]["color"] = std::move(c);
+    return o;
+}
+
+void add_readouts(J& hud) {
+    J objective = ui("Objective", 0.5, 1, 0, -kHudRow - 58, 520, 42);
+    add_comp(objective, comp("UIImage", {{"color", rgb(0.08, 0.1, 0.16)}, {"alpha", 0.6}, {"picture", "rounded_rect"}}));
+    add_comp(objective, comp("UIText", {{"text", ""}, {"font_size", 26}}));
+    add_comp(objective, comp("ObjectiveText", {{"objective_text", "Canvas/Hud/Objective"}}));
+    add_child(hud, objective);
+
+    J speedo = ui("Speedometer", 0.5, 0, 0, 70, 170, 110);
+    add_comp(speedo, comp("UIImage", {{"color", rgb(0.08, 0.1, 0.16)}, {"alpha", 0.75}, {"picture", "rounded_rect"}}));
+    add_comp(speedo, comp("Speedometer", {{"speed_text", "Canvas/Hud/Speedometer/SpeedText"},
+                                          {"dial", "Canvas/Hud/Speedometer/Dial"}}));
+    add_child(speedo, text("SpeedText", "0", 44, 0.5, 0.5, 0, 18, 160, 52));
+    J unit = text("Unit", "km/h", 18, 0.5, 0.5, 0, -18, 160, 24);
+    add_child(speedo, colour(unit, rgb(0.75, 0.8, 0.9)));
+    J track = ui("DialTrack", 0.5, 0.5, 0, -40, 140, 10);
+    add_comp(track, comp("UIImage", {{"color", rgb(0.25, 0.27, 0.33)}}));
+    add_child(speedo, track);
+    J dial = ui("Dial", 0.5, 0.5, 0, -40, 140, 10);
+    add_comp(dial, comp("UIImage", {{"color", rgb(0.35, 0.85, 0.45)}, {"fill_amount", 0}}));
+    add_child(speedo, dial);
+    add_child(hud, speedo);
+}
+
+// The level's number in a badge at the panel's corner: the panel's timer text shows it once the level is over.
+J level_badge(double x, double y) {
+    J badge = text("TimeText", "00:00", 26, 0.5, 0.5, x, y, 64, 64);
+    add_comp(badge, comp("UIImage", {{"color", rgb(0.96, 0.56, 0.12)}, {"picture", "circle"}}));
+    return badge;
+}
+
+void figure_rows(J& p, double y) {
+    add_child(p, text("EarnedLabel", "Earned", 24, 0.5, 0.5, -100, y, 200, 40));
+    add_child(p, text("EarnedText", "0", 28, 0.5, 0.5, 100, y, 200, 40));
+    add_child(p, text("BalanceLabel", "Balance", 24, 0.5, 0.5, -100, y - 40, 200, 40));
+    add_child(p, text("BalanceText", "0", 28, 0.5, 0.5, 100, y - 40, 200, 40));
+}
+
+J result_panel(const std::string& path, bool stars) {
+    J f = {{"level_text", path + "/LevelText"}};
+    if (!stars) {
+        f["reason_text"] = path + "/ReasonText";
+        return comp("LevelResultPanel", f);
+    }
+    f["time_text"] = path + "/RunTime";
+    f["best_text"] = path + "/BestTime";
+    f["stars"] = J::array({path + "/Stars/Star1", path + "/Stars/Star2", path + "/Stars/Star3"});
+    return comp("LevelResultPanel", f);
+}
+
+J fail_panel() {
+    J fail = panel("LevelFailPanel", 560, 520);
+    add_comp(fail, result_panel("Canvas/LevelFailPanel", false));
+    add_child(fail, text("Title", "LEVEL FAILED", 40, 0.5, 0.5, 0, 215, 480, 60));
+    add_child(fail, level_badge(-225, 212));
+    J level = text("LevelText", "", 28, 0.5, 0.5, 0, 168, 400, 40);
+    add_child(fail, colour(level, rgb(1, 0.9, 0.6)));
+    J reason = text("ReasonText", "", 30, 0.5, 0.5, 0, 112, 480, 44);
+    add_child(fail, colour(reason, rgb(1, 0.55, 0.45)));
+    figure_rows(fail, 50);
+    add_child(fail, button("RestartBtn", "RESTART", "OnClickRestartBtn", 0, -80));
+    add_child(fail, button("HomeBtn", "HOME", "OnClickHomeBtn", 0, -160));
+    return fail;
+}
+
+J complete_panel() {
+    J done = panel("LevelCompletePanel", 560, 640);
+    add_comp(done, result_panel("Canvas/LevelCompletePanel", true));
+    add_child(done, text("Title", "LEVEL COMPLETE", 40, 0.5, 0.5, 0, 275, 480, 60));
+    add_child(done, level_badge(-225, 272));
+    J level = text("LevelText", "", 28, 0.5, 0.5, 0, 230, 400, 40);
+    add_child(done, colour(level, rgb(1, 0.9, 0.6)));
+    J stars = ui("Stars", 0.5, 0.5, 0, 165, 300, 90);
+    for (int k = 0; k < 3; ++k) {
+        const double big = k == 1 ? 84 : 68;
+        J star = ui("Star" + std::to_string(k + 1), 0.5, 0.5, (k - 1) * 88.0, k == 1 ? 8 : 0, big, big);
+        add_comp(star, comp("UIImage", {{"picture", "star"}, {"color", rgb(0.32, 0.34, 0.4)}, {"alpha", 0.55}}));
+        add_child(stars, star);
+    }
+    add_child(done, stars);
+    add_child(done, text("RunTime", "", 26, 0.5, 0.5, 0, 102, 400, 36));
+    J best = text("BestTime", "", 24, 0.5, 0.5, 0, 68, 400, 34);
+    add_child(done, colour(best, rgb(1, 0.85, 0.35)));
+    figure_rows(done, 22);
+    add_child(done, button("NextBtn", "NEXT LEVEL", "OnClickNextLevelBtn", 0, -85));
+    J newnext = button("NewNextBtn", "ALL DONE - HOME", "NextBtnHome", 0, -85, 300);
+    newnext["active"] = false;
+    add_child(done, newnext);
+    add_child(done, button("RestartBtn", "RESTART", "OnClickRestartBtn", 0, -160));
+    add_child(done, button("HomeBtn", "HOME", "OnClickNextLevelHomeBtn", -120, -240, 200));
+    add_child(done, button("MoreGamesBtn", "MORE GAMES", "OnClickMoreGames", 120, -240, 200));
+    return done;
+}
+
 J canvas() {
     J c = obj("Canvas");
     add_comp(c, comp("UICanvas", {{"reference_width", 960}, {"reference_height", 720}}));
 
     J hud = obj("Hud");
-    J timer = ui("Timer", 0.5, 1, 0, -40, 200, 56);
+    J timer = ui("Timer", 0.5, 1, 0, -kHudRow, 200, 56);
     add_comp(timer, comp("UIImage", {{"color", rgb(0.08, 0.1, 0.16)}, {"alpha", 0.8}, {"picture", "rounded_rect"}}));
     add_comp(timer, comp("CounterDisplayManagerPickDrop", {{"CrntTimeText", "Canvas/Hud/Timer/TimeText"}}));
     add_child(timer, text("TimeText", "10:00", 32, 0.5, 0.5, 0, 0, 200, 56));
     add_child(hud, timer);
-    J coins = ui("CoinImg", 0.5, 1, 0, -40, 200, 56);
+    J coins = ui("CoinImg", 0.5, 1, 0, -kHudRow, 200, 56);
     coins["active"] = false;
     add_comp(coins, comp("UIImage", {{"picture", "coin"}}));
     add_child(coins, text("CoinsText", "0", 28, 0.5, 0.5, 60, 0, 120, 56));
     add_child(hud, coins);
     J pause = button("PauseBtn", "II", "OnClickPauseBtn", 0, 0, 70, 70);
-    pause["components"][0] = layout(0, 1, 55, -55, 70, 70);
+    pause["components"][0] = layout(1, 1, -55, -55, 70, 70);
     add_child(hud, pause);
     J cam = button("CameraBtn", "CAM", "ChangeCam", 0, 0, 90, 70, "MainCamera#CameraRotator");
-    cam["components"][0] = layout(1, 1, -65, -55, 90, 70);
+    cam["components"][0] = layout(1, 1, -150, -55, 90, 70);
     add_child(hud, cam);
+    add_readouts(hud);
     add_child(c, hud);
 
     J controls = obj("Controls");
@@ -947,32 +1071,8 @@ J canvas() {
     add_child(pausep, button("HomeBtn", "HOME", "OnClickHomeBtn", 0, -135));
     add_child(c, pausep);
 
-    J fail = panel("LevelFailPanel", 520, 470);
-    add_child(fail, text("Title", "LEVEL FAILED", 40, 0.5, 0.5, 0, 180, 480, 60));
-    add_child(fail, text("EarnedLabel", "Earned", 24, 0.5, 0.5, -100, 110, 200, 40));
-    add_child(fail, text("EarnedText", "0", 28, 0.5, 0.5, 100, 110, 200, 40));
-    add_child(fail, text("BalanceLabel", "Balance", 24, 0.5, 0.5, -100, 60, 200, 40));
-    add_child(fail, text("BalanceText", "0", 28, 0.5, 0.5, 100, 60, 200, 40));
-    add_child(fail, text("TimeText", "00:00", 28, 0.5, 0.5, 0, 10, 300, 40));
-    add_child(fail, button("RestartBtn", "RESTART", "OnClickRestartBtn", 0, -70));
-    add_child(fail, button("HomeBtn", "HOME", "OnClickHomeBtn", 0, -145));
-    add_child(c, fail);
-
-    J done = panel("LevelCompletePanel", 520, 540);
-    add_child(done, text("Title", "LEVEL COMPLETE", 40, 0.5, 0.5, 0, 215, 480, 60));
-    add_child(done, text("EarnedLabel", "Earned", 24, 0.5, 0.5, -100, 145, 200, 40));
-    add_child(done, text("EarnedText", "0", 28, 0.5, 0.5, 100, 145, 200, 40));
-    add_child(done, text("BalanceLabel", "Balance", 24, 0.5, 0.5, -100, 95, 200, 40));
-    add_child(done, text("BalanceText", "0", 28, 0.5, 0.5, 100, 95, 200, 40));
-    add_child(done, text("TimeText", "00:00", 28, 0.5, 0.5, 0, 45, 300, 40));
-    add_child(done, button("NextBtn", "NEXT LEVEL", "OnClickNextLevelBtn", 0, -25));
-    J newnext = button("NewNextBtn", "ALL DONE - HOME", "NextBtnHome", 0, -25, 300);
-    newnext["active"] = false;
-    add_child(done, newnext);
-    add_child(done, button("RestartBtn", "RESTART", "OnClickRestartBtn", 0, -100));
-    add_child(done, button("HomeBtn", "HOME", "OnClickNextLevelHomeBtn", -120, -180, 200));
-    add_child(done, button("MoreGamesBtn", "MORE GAMES", "OnClickMoreGames", 120, -180, 200));
-    add_child(c, done);
+    add_child(c, fail_panel());
+    add_child(c, complete_panel());
 
     J settings = panel("SettingsPanel", 560, 520);
     add_child(settings, text("Title", "SETTINGS", 40, 0.5, 0.5, 0, 200, 480, 60));

@@ -1,0 +1,98 @@
+#include "game/pickdrop/ObjectiveText.h"
+
+#include "engine/core/Runtime.h"
+#include "game/passengers/DropPoint.h"
+#include "game/passengers/PickUpPassenger.h"
+#include "game/passengers/pickAndDropMainScript.h"
+#include "game/pickdrop/FinishPointPickDropScript.h"
+#include "game/pickdrop/GamePlayPickDrop.h"
+#include "game/state/Tags.h"
+
+namespace game {
+
+namespace {
+
+bool still_waiting(const engine::Object* passenger) {
+    return passenger && passenger->active() && !passenger->pending_destroy();
+}
+
+bool walking_aboard(const engine::Object& passenger) {
+    const auto* walker = passenger.get<PickUpPassenger>();
+    return walker && walker->enabled();
+}
+
+// The level's own passengers, as its record lists them; none in free mode.
+const std::vector<engine::ObjectRef>* level_passengers(const GamePlayPickDrop& level) {
+    if (level.isFreeMode || level.levelSelected < 0 || level.levelSelected >= static_cast<int>(level.lvls.size()))
+        return nullptr;
+    const engine::Object* o = level.lvls[static_cast<std::size_t>(level.levelSelected)].get();
+    const auto* record = o ? o->get<pickAndDropMainScript::levels>() : nullptr;
+    return record ? &record->pickUpPersons : nullptr;
+}
+
+}  // namespace
+
+GamePlayPickDrop* ObjectiveText::level() {
+    if (!level_) level_ = find_component<GamePlayPickDrop>();
+    return level_.get();
+}
+
+pickAndDropMainScript* ObjectiveText::bus_script() {
+    if (!bus_script_) bus_script_ = find_component<pickAndDropMainScript>();
+    return bus_script_.get();
+}
+
+ObjectiveText::Boarding ObjectiveText::boarding() {
+    Boarding b;
+    const pickAndDropMainScript* bus = bus_script();
+    b.under_way = bus && bus->movePas;
+    const GamePlayPickDrop* l = level();
+    if (const auto* listed = l ? level_passengers(*l) : nullptr) {
+        int waiting = 0;
+        for (const engine::ObjectRef& ref : *listed) {
+            const engine::Object* p = ref.get();
+            if (!still_waiting(p)) continue;
+            b.under_way = b.under_way || walking_aboard(*p);
+            ++waiting;
+        }
+        b.total = static_cast<int>(listed->size());
+        b.aboard = b.total - waiting;
+        return b;
+    }
+    // Free mode spawns its passengers: those aboard and those on their way make the stop's lot.
+    b.aboard = bus ? bus->personSitCounter : 0;
+    b.total = b.aboard;
+    for (const engine::Object* p : find_all_with_tag(tags::passenger))
+        if (still_waiting(p) && walking_aboard(*p)) ++b.total;
+    b.under_way = b.under_way && b.total > 0;
+    return b;
+}
+
+bool ObjectiveText::alighting() {
+    const pickAndDropMainScript* bus = bus_script();
+    if (bus && bus->moveDropPass) return true;
+    const auto* stop = find_component<DropPoint>();
+    return stop && stop->holding_bus();
+}
+
+std::string ObjectiveText::objective() {
+    const GamePlayPickDrop* l = level();
+    if (!l || l->gameOver) return "";
+    if (alighting()) return "Passengers getting off";
+    if (const Boarding b = boarding(); b.under_way)
+        return "Passengers " + std::to_string(b.aboard) + "/" + std::to_string(b.total) + " boarding";
+    if (find_component<FinishPointPickDropScript>()) return "Drive to the finish";
+    if (find_with_tag(tags::pickup_point)) return "Drive to the stop";
+    if (find_with_tag(tags::drop_point)) return "Drive to the drop-off";
+    return "";
+}
+
+void ObjectiveText::on_frame() {
+    if (engine::Text* t = objective_text.get()) t->text = objective();
+}
+
+void ObjectiveText::describe(engine::Describer<ObjectiveText>& d) {
+    d.field("objective_text", &ObjectiveText::objective_text);
+}
+
+}  // namespace game
