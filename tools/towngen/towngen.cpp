@@ -368,13 +368,15 @@ J town(const std::vector<P>& stop_spots, const std::vector<double>& stop_yaws) {
 
     J roads = obj("Roads");
     const double span = kCell * kCells + kRoadWidth;
+    // The textures carry the asphalt's grey; a light tint keeps the painted lines near white.
+    const J asphalt_tint = rgb(0.72, 0.72, 0.75);
     for (int k = 0; k <= kCells / kBlockCells; ++k) {
         const double c = wx(k * kBlockCells);
-        J ns = mesh("RoadX" + std::to_string(k), "plane", rgb(0.25, 0.25, 0.27), c, kRoadY, 0, kRoadWidth, 1, span,
+        J ns = mesh("RoadX" + std::to_string(k), "plane", asphalt_tint, c, kRoadY, 0, kRoadWidth, 1, span,
                     "road_markings", 0, false);
         ns["components"][0]["fields"]["texture_tiling"] = r3(span / 12.0);
         add_child(roads, ns);
-        J ew = mesh("RoadZ" + std::to_string(k), "plane", rgb(0.25, 0.25, 0.27), 0, kRoadY + 0.002, c, kRoadWidth, 1,
+        J ew = mesh("RoadZ" + std::to_string(k), "plane", asphalt_tint, 0, kRoadY + 0.002, c, kRoadWidth, 1,
                     span, "road_markings", 0, false);
         ew["rotation"] = vec(0, 90, 0);
         ew["components"][0]["fields"]["texture_tiling"] = r3(span / 12.0);
@@ -383,7 +385,7 @@ J town(const std::vector<P>& stop_spots, const std::vector<double>& stop_yaws) {
     for (int a = 0; a <= kCells; a += kBlockCells)
         for (int b = 0; b <= kCells; b += kBlockCells) {
             const std::string n = "Crossing_" + std::to_string(a / kBlockCells) + "_" + std::to_string(b / kBlockCells);
-            add_child(roads, mesh(n, "plane", rgb(0.25, 0.25, 0.27), wx(a), kRoadY + 0.004, wx(b), kRoadWidth, 1,
+            add_child(roads, mesh(n, "plane", asphalt_tint, wx(a), kRoadY + 0.004, wx(b), kRoadWidth, 1,
                                   kRoadWidth, "road", 0, false));
             // Zebra crossings on the four arms.
             const double off = kRoadWidth / 2 + 2;
