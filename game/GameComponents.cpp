@@ -16,6 +16,7 @@
 #include "game/menu/PickDropLevelUnlocker.h"
 #include "game/menu/levelUnlocsys.h"
 #include "game/menu/mainmenu.h"
+#include "game/passengers/BusDoor.h"
 #include "game/passengers/BusEntryPoint.h"
 #include "game/passengers/CubeDropPassenger.h"
 #include "game/passengers/DropPassenger.h"
@@ -83,6 +84,7 @@ void register_components(engine::Registry& r) {
     r.add<DropPassenger>("DropPassenger");
     r.add<SingleLevelFunctionality>("SingleLevelFunctionality");
     r.add<BusEntryPoint>("BusEntryPoint");
+    r.add<BusDoor>("BusDoor");
     r.add<PickAndDropLevelManager>("PickAndDropLevelManager");
 }
 
