@@ -17,6 +17,7 @@
 #include "game/menu/PickDropLevelUnlocker.h"
 #include "game/menu/levelUnlocsys.h"
 #include "game/menu/mainmenu.h"
+#include "game/passengers/BusDoor.h"
 #include "game/passengers/BusEntryPoint.h"
 #include "game/passengers/CubeDropPassenger.h"
 #include "game/passengers/DropPassenger.h"
@@ -89,6 +90,7 @@ void register_components(engine::Registry& r) {
     r.add<DropPassenger>("DropPassenger");
     r.add<SingleLevelFunctionality>("SingleLevelFunctionality");
     r.add<BusEntryPoint>("BusEntryPoint");
+    r.add<BusDoor>("BusDoor");
     r.add<PickAndDropLevelManager>("PickAndDropLevelManager");
     register_sound_components(r);
     // The result panels, the level records and the driving screen's read-outs.

@@ -13,7 +13,7 @@ const Vec3 kSignGlow(1.0f, 0.62f, 0.12f);
 // The parts every bus shares, for a body `half_length` long each way from
 // the middle: the painted skirts between the wheels (front axle at z = 3.3,
 // rear axles at -2.0 and -3.3), the dark chassis seen through the wheel
-// gaps, bumpers, lamps, the door by the boarding point (x = 1.2, z = 3.6)
+// gaps, bumpers, lamps, the doorway by the boarding point (x = 1.25, z = 4.375)
 // and the mirrors.
 struct BusBase {
     Vec3 paint;
@@ -38,9 +38,10 @@ void add_bus_base(std::vector<ModelPart>& parts, const BusBase& b) {
         parts.push_back(trim(box({x, 0.72f, hl + 0.01f}, {0.5f, 0.2f, 0.04f}, kHeadlight, 1.0f)));
     for (float x : {-0.95f, 0.95f})
         parts.push_back(trim(box({x, b.tail_y, -hl - 0.01f}, {b.tail_width, b.tail_height, 0.04f}, kTaillight, 0.85f)));
-    // The door: a dark frame with a glazed leaf standing proud of it.
+    // The doorway: a dark frame round the dim step well. The leaf that shuts
+    // it is a model of its own ("bus_door"), moved by the bus's BusDoor.
     parts.push_back(trim(box({1.235f, 1.475f, 4.375f}, {0.05f, 2.25f, 1.05f}, Vec3(0.22f, 0.23f, 0.25f))));
-    parts.push_back(trim(box({1.265f, 1.6f, 4.375f}, {0.02f, 1.7f, 0.85f}, kGlass)));
+    parts.push_back(trim(box({1.24f, 1.4f, 4.375f}, {0.05f, 2.0f, 0.85f}, Vec3(0.08f, 0.08f, 0.09f))));
     for (float x : {-1.36f, 1.36f})
         parts.push_back(trim(detail(box({x, b.mirror_y, hl - 0.3f}, {0.28f, 0.38f, 0.07f}, kDark))));
 }
@@ -118,6 +119,15 @@ Model coach() {
     return m;
 }
 
+// The door leaf, centred on its own origin: glazing in a slim dark frame,
+// standing just proud of the body so it can slide along it.
+Model bus_door() {
+    return {"bus_door",
+            {trim(box({0, 0, 0}, {0.03f, 1.9f, 0.88f}, Vec3(0.22f, 0.23f, 0.25f))),
+             trim(box({0.01f, 0.1f, 0}, {0.03f, 1.5f, 0.7f}, kGlass)),
+             trim(box({0.02f, -0.35f, 0}, {0.02f, 0.06f, 0.7f}, Vec3(0.75f)))}};
+}
+
 // A bus wheel, axle along x: the square hub shows it turning.
 Model bus_wheel() {
     return {"bus_wheel",
@@ -126,6 +136,6 @@ Model bus_wheel() {
 
 }  // namespace
 
-std::vector<engine::Model> bus_models() { return {city_bus(), double_deck_bus(), coach(), bus_wheel()}; }
+std::vector<engine::Model> bus_models() { return {city_bus(), double_deck_bus(), coach(), bus_door(), bus_wheel()}; }
 
 }  // namespace game

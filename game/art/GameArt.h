@@ -22,7 +22,7 @@ void register_art(const ArtRegistries& to);
 // Into the registries the engine's scenes, renderer and audio use.
 void register_art();
 
-// "bus_city", "bus_double", "bus_coach", "bus_wheel".
+// "bus_city", "bus_double", "bus_coach", "bus_door" (the sliding leaf), "bus_wheel".
 std::vector<engine::Model> bus_models();
 // "car_hatch", "car_sedan", "van", "traffic_light", "traffic_light_green",
 // "tree", "lamp_post", "bench", "traffic_cone".

@@ -28,6 +28,15 @@ void DropPassengerGenerator::LevelPassengerGenerator() {
                       "has no group of passengers for level " + std::to_string(levelSelected));
 }
 
+void DropPassengerGenerator::move_groups_to(const engine::Vec3& position, const engine::Quat& rotation) {
+    for (const engine::ObjectRef& ref : lvlDropPassengers) {
+        if (engine::Object* group = ref.get()) {
+            group->set_position(position);
+            group->set_rotation(rotation);
+        }
+    }
+}
+
 void DropPassengerGenerator::describe(engine::Describer<DropPassengerGenerator>& d) {
     d.field("lvlDropPassengers", &DropPassengerGenerator::lvlDropPassengers);
     d.field("levelSelected", &DropPassengerGenerator::levelSelected);

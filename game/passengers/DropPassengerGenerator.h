@@ -16,6 +16,8 @@ public:
     std::int32_t levelSelected = 0;
 
     void LevelPassengerGenerator();
+    // Puts every group where its passengers are to appear (by the bus's door).
+    void move_groups_to(const engine::Vec3& position, const engine::Quat& rotation);
 
     void on_start() override;
 

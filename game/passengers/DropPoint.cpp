@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/view/Camera.h"
+#include "game/passengers/BusDoor.h"
 #include "game/passengers/DropPassengerGenerator.h"
 #include "game/state/SceneRefs.h"
 #include "game/state/Tags.h"
@@ -50,14 +51,25 @@ engine::Routine DropPoint::WaitForParking() {
     set_shown(MainCamera, false);
     enable_pick_drop_camera(true);
     set_shown(ParkingPoints, false);
-    if (auto* generator = find_component<DropPassengerGenerator>())
-        generator->set_enabled(true);
-    else
-        faults_.scene(*this, "no DropPassengerGenerator in the scene");
+    release_passengers();
 
     // The finish point waits: without this the bus would stay held for good.
     co_await engine::wait_seconds(kAlightingShowSeconds);
     give_back_driving();
+}
+
+// The passengers step off by the door of the bus, wherever it stands in the stop.
+void DropPoint::release_passengers() {
+    auto* generator = find_component<DropPassengerGenerator>();
+    if (!generator) {
+        faults_.scene(*this, "no DropPassengerGenerator in the scene");
+        return;
+    }
+    if (BusDoor* door = BusDoor::of(Bus.get())) {
+        door->open();
+        if (engine::Object* step = door->step.get()) generator->move_groups_to(step->position(), step->rotation());
+    }
+    generator->set_enabled(true);
 }
 
 void DropPoint::enable_pick_drop_camera(bool enabled) {
@@ -74,6 +86,7 @@ void DropPoint::enable_pick_drop_camera(bool enabled) {
 void DropPoint::give_back_driving() {
     if (auto* body = holding_ ? refs::body_of(Bus) : nullptr) body->kinematic = false;
     holding_ = false;
+    if (BusDoor* door = BusDoor::of(Bus.get())) door->close();
     if (camera_switched_) {
         enable_pick_drop_camera(false);
         set_shown(MainCamera, true);

@@ -39,6 +39,7 @@ public:
     static void describe(engine::Describer<DropPoint>& d);
 
 private:
+    void release_passengers();
     void enable_pick_drop_camera(bool enabled);
 
     bool holding_ = false;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/passengers/BusDoor.h"
+#include "game/passengers/BusEntryPoint.h"
 #include "game/passengers/PickUpPassenger.h"
 #include "game/state/SceneRefs.h"
 #include "game/state/Tags.h"
@@ -38,6 +40,7 @@ engine::Routine PickUpPoint::WaitForParking() {
     destroy(pickUpPointNavigation.get());
     set_shown(vdxCanvas, false);
     run_.start_boarding();
+    open_bus();
     BasicPickUpFunctionality();
 
     // Without this nothing would bring the driving view and controls back.
@@ -62,8 +65,20 @@ bool PickUpPoint::all_passengers_aboard() const {
     return true;
 }
 
+// The bus the walkers head for opens its door and starts counting them at its doorway.
+void PickUpPoint::open_bus() {
+    engine::Object* entry = find_with_tag(tags::bus_enter_point);
+    if (!entry) {
+        faults_.scene(*this, "no active \"BusEnterPoint\" for the passengers to board at");
+        return;
+    }
+    if (BusDoor* door = BusDoor::of(entry)) door->open();
+    if (auto* counter = entry->get<BusEntryPoint>()) counter->set_enabled(true);
+}
+
 void PickUpPoint::give_back_driving() {
     if (!run_.end_boarding(true)) return;
+    if (BusDoor* door = BusDoor::of(find_with_tag(tags::bus_enter_point))) door->close();
     set_shown(mainCamera, true);
     set_shown(vdxCanvas, true);
 }

@@ -38,6 +38,7 @@ public:
 
 private:
     bool all_passengers_aboard() const;
+    void open_bus();
 
     // Handed over: boarding; driving given back: on to the drop-off.
     BoardingRun run_;

@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/store/Store.h"
 #include "engine/vehicle/ControlSettings.h"
+#include "game/passengers/BusDoor.h"
 #include "game/passengers/DropPoint.h"
 #include "game/passengers/PassengerWalk.h"
 #include "game/passengers/PickUpPassenger.h"
@@ -215,6 +216,13 @@ void pickAndDropMainScript::start_alighting() {
 void pickAndDropMainScript::show_stage() {
     movePas = run_.walking_aboard();
     moveDropPass = run_.walking_off();
+    // The door stands open exactly while passengers walk aboard or off.
+    if (BusDoor* door = object().get<BusDoor>()) {
+        if (movePas || moveDropPass)
+            door->open();
+        else
+            door->close();
+    }
 }
 
 void pickAndDropMainScript::on_trigger_enter(engine::Object& other) {

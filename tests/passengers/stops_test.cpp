@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/minimap/MinimapMarker.h"
 #include "engine/view/Camera.h"
+#include "game/passengers/BusDoor.h"
 #include "game/passengers/BusEntryPoint.h"
 #include "game/passengers/CubeDropPassenger.h"
 #include "game/passengers/DropPassenger.h"
@@ -457,6 +458,64 @@ TEST_F(StopsTest, ALevelLaidOutWithStopsCanBeDrivenToTheEnd) {
     EXPECT_TRUE(s.complete_panel->active());
     EXPECT_EQ(store->get_int(game::keys::rewarded_coins), 1000);
     EXPECT_EQ(store->get_int(game::keys::level_unlock(4)), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The bus with a door whose step stands outside its doorway.
+class StopsWithDoorTest : public StopsTest {
+protected:
+    void SetUp() override {
+        StopsTest::SetUp();
+        extra = [this](engine::Scene& scene, pickdroptest::LevelScene& level) {
+            build(scene, level);
+            engine::Object* bus = level.bus(0);
+            bus_door = bus->add<game::BusDoor>();
+            bus_door->leaf = make(scene, "Leaf", true, bus)->ref();
+            step = make(scene, "Step", true, bus);
+            step->set_local_position({3.0f, 0.0f, 2.0f});
+            bus_door->step = step->ref();
+            entry->set_enabled(false);
+        };
+    }
+    game::BusDoor* bus_door = nullptr;
+    engine::Object* step = nullptr;
+};
+
+TEST_F(StopsWithDoorTest, ThePickUpStopOpensTheDoorAndCountsAtTheBusUntilAllAreAboard) {
+    play(2);
+    pick_point->on_trigger_enter(*collider);
+    seconds(4.9);
+    EXPECT_FALSE(bus_door->is_open);
+    EXPECT_FALSE(entry->enabled()) << "the bus counts nobody before the hand-over";
+    seconds(0.2);
+    EXPECT_TRUE(bus_door->is_open);
+    EXPECT_TRUE(entry->enabled());
+    for (engine::Object* person : waiting) entry->on_trigger_enter(*person);
+    frames(2);
+    EXPECT_FALSE(bus_door->is_open) << "shut once both are aboard";
+}
+
+TEST_F(StopsWithDoorTest, AtTheDropStopPassengersStepOffByTheOpenDoorWhichShutsAsTheBusLeaves) {
+    play(5);
+    s.bus(0)->set_position({20.0f, 0.0f, -4.0f});
+    s.bus(0)->set_yaw(90.0f);
+    drop->set_active(true);
+    frames(1);
+    drop_point->on_trigger_enter(*collider);
+    seconds(4.9);
+    EXPECT_FALSE(bus_door->is_open);
+    seconds(0.2);
+    EXPECT_TRUE(bus_door->is_open);
+    const auto out = alighting();
+    ASSERT_EQ(out.size(), 1u);
+    // It has walked for at most 0.2 s (one unit a second) since it stepped off.
+    EXPECT_LT(glm::distance(out[0]->position(), step->position()), 0.21f) << "by the door, wherever the bus stands";
+    seconds(3.0);
+    EXPECT_TRUE(can_drive());
+    EXPECT_FALSE(bus_door->is_open);
 }
 
 }  // namespace

@@ -574,6 +574,31 @@ void add_bus_sounds(J& b, const std::string& path) {
     add_child(b, engine);
 }
 
+// The passenger door on the right, just ahead of the front wheels: the
+// sliding leaf, the spot in the doorway that walkers head for (its volume
+// counts them at the stop-component levels, whose stops switch it on) and
+// the spot on the pavement in front of it.
+void add_door(J& b, const std::string& path) {
+    constexpr double kDoorZ = 4.375;
+    add_child(b, model("Door", "bus_door", 1.28, 1.5, kDoorZ));
+    // Shut, the leaf fills the doorway; open, it stands inside the body behind the front panel.
+    add_comp(b, comp("BusDoor", {{"leaf", path + "/Door"},
+                                 {"step", path + "/DoorStep"},
+                                 {"slide", vec(-0.22, 0, -0.9)},
+                                 {"seconds", 0.5}}));
+    J enter = obj("BusEnterPoint");
+    enter["tag"] = "BusEnterPoint";
+    pos(enter, 1.45, 0, kDoorZ);
+    J volume = box_collider(0.2, 2, 0.9, 1, true);
+    volume["fields"]["center"] = vec(-0.25, 1, 0);
+    add_comp(enter, volume);
+    add_comp(enter, comp_off("BusEntryPoint"));
+    add_child(b, enter);
+    J step = obj("DoorStep");
+    pos(step, 2.2, 0, kDoorZ);
+    add_child(b, step);
+}
+
 J bus(int n, const std::vector<std::string>& level_paths) {
     const std::string path = "Buses/Bus" + std::to_string(n);
     J b = obj("Bus" + std::to_string(n));
@@ -609,13 +634,7 @@ J bus(int n, const std::vector<std::string>& level_paths) {
         wheels.push_back(path + "/" + wn);
     }
     add_comp(b, comp("WheelVisuals", {{"wheels", wheels}}));
-    J enter = obj("BusEnterPoint");
-    enter["tag"] = "BusEnterPoint";
-    pos(enter, 1.0, 0, 3.6);
-    add_child(b, enter);
-    J step = obj("DoorStep");
-    pos(step, 2.2, 0, 3.6);
-    add_child(b, step);
+    add_door(b, path);
     J back = obj("BackCamObj");
     pos(back, 0, 4.5, -15);
     add_child(b, back);
@@ -669,6 +688,22 @@ J target_time(int n) {
     return comp("LevelTargetTime", {{"seconds", kTargetSeconds.at(static_cast<std::size_t>(n - 1))}});
 }
 
+// ---- Alighting at the stop-component levels ---------------------------------------
+
+constexpr int kAlightingTemplates = 2;
+std::string alighting_template(int k) { return "TownAlightingPassenger" + std::to_string(k); }
+
+// Where the passengers who leave the bus at a drop stop walk to: the back of
+// the pavement beside the shelter, where they go their way (disappear).
+J passenger_destination(P p, Dir f, Dir right) {
+    J d = obj("PassengerDestination");
+    d["tag"] = "PassengerDestination";
+    pos(d, p.x + right.x * 14 - f.x * 4, 0, p.z + right.z * 14 - f.z * 4);
+    add_comp(d, box_collider(2, 2, 2, 1, true));
+    add_comp(d, comp("PassengerDestination"));
+    return d;
+}
+
 LevelOut level(const Graph& g, int n, const LevelSpec& l, const Route& r) {
     LevelOut out;
     char name[16];
@@ -702,17 +737,6 @@ LevelOut level(const Graph& g, int n, const LevelSpec& l, const Route& r) {
             ps["tag"] = "Passenger";
             add_comp(ps, box_collider(0.6, 1.8, 0.6, 0.9, true));
             add_comp(ps, comp_off("PickUpPassenger", {{"movementSpeed", 3}, {"man", path + "/" + pn}}));
-            // The stop components count passengers at a fixed door volume, which only
-            // notices a walker that has a body of its own.
-            if (own)
-                add_comp(ps, comp("RigidBody", {{"mass", 1},
-                                                {"use_gravity", false},
-                                                {"freeze_position_x", true},
-                                                {"freeze_position_y", true},
-                                                {"freeze_position_z", true},
-                                                {"freeze_rotation_x", true},
-                                                {"freeze_rotation_y", true},
-                                                {"freeze_rotation_z", true}}));
             persons.push_back(path + "/" + pn);
             add_child(lv, ps);
         }
@@ -732,9 +756,10 @@ LevelOut level(const Graph& g, int n, const LevelSpec& l, const Route& r) {
             J group = obj("DropGroup");
             group["active"] = false;
             pos(group, p.x + right.x * 9, 0, p.z + right.z * 9);
-            add_comp(group,
-                     comp("LevelDropPassenger", {{"passenger1", "TownPassenger0"}, {"passenger2", "TownPassenger1"}}));
+            add_comp(group, comp("LevelDropPassenger",
+                                 {{"passenger1", alighting_template(0)}, {"passenger2", alighting_template(1)}}));
             add_child(lv, group);
+            add_child(lv, passenger_destination(p, f, right));
         }
         out.stop_spots.push_back({p.x + right.x * 11, p.z + right.z * 11});
         out.stop_yaws.push_back(yaw_of({-right.x, -right.z}) + 180);
@@ -752,13 +777,6 @@ LevelOut level(const Graph& g, int n, const LevelSpec& l, const Route& r) {
                                                 {"pickUpPointNavigation", path + "/PickUpNavigation"},
                                                 {"dropPointNavigation", path + "/DropOffNavigation"},
                                                 {"PickupPassengers", waiting}}));
-            // Where the waiting passengers board: by the door of a bus held in the stop.
-            J entry = obj("BusEntry");
-            entry["tag"] = "BusEnterPoint";
-            pos(entry, p.x + right.x * 2.4 + f.x * 2, 0, p.z + right.z * 2.4 + f.z * 2);
-            add_comp(entry, box_collider(1.2, 2, 1.2, 1, true));
-            add_comp(entry, comp("BusEntryPoint"));
-            add_child(lv, entry);
         }
         if (own && drop)
             add_comp(stop, comp("DropPoint", {{"Canvas", "Canvas/Controls"},
@@ -1166,6 +1184,21 @@ J passenger_template(int k) {
     return p;
 }
 
+// A passenger who steps off at a drop stop and walks to the destination,
+// which takes it away when its volume meets it (the kinematic body lets the
+// two volumes, both without a body of their own otherwise, notice each other).
+J alighting_passenger(int k) {
+    J p = person(alighting_template(k), ".", 0, 0, 0, k + 7);
+    p["tag"] = "Passenger";
+    // They walk from the moment they step off until the destination takes them.
+    p["components"][0]["fields"]["state"] = "walking";
+    add_comp(p, box_collider(0.6, 1.8, 0.6, 0.9, true));
+    add_comp(p, comp("RigidBody", {{"kinematic", true}, {"use_gravity", false}}));
+    add_comp(p, comp("CubeDropPassenger", {{"movementSpeed", 12}, {"man", "."}}));
+    add_comp(p, comp("DropPassenger"));
+    return p;
+}
+
 // One object a line, children indented under their parent: diffs stay readable.
 void write_object(std::ostream& out, const J& o, int indent) {
     J head = o;
@@ -1279,6 +1312,15 @@ int main(int argc, char** argv) {
     if (!write_file(dir / "pick_and_drop.json", scene.str())) {
         std::cerr << "towngen: cannot write " << (dir / "pick_and_drop.json") << "\n";
         return 1;
+    }
+    for (int k = 0; k < kAlightingTemplates; ++k) {
+        std::ostringstream t;
+        write_object(t, alighting_passenger(k), 0);
+        t << "\n";
+        if (!write_file(dir / "templates" / (alighting_template(k) + ".json"), t.str())) {
+            std::cerr << "towngen: cannot write a template\n";
+            return 1;
+        }
     }
     for (int k = 0; k < 5; ++k) {
         std::ostringstream t;
