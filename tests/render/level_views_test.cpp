@@ -1,0 +1,103 @@
+// Every level of the shipped pick-and-drop scene, played on the autopilot:
+// at every frame some camera draws the world, and it has the bus in view
+// (the world is never one flat colour, whatever stage the level is at).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Window.h"
+#include "engine/view/Camera.h"
+#include "game/pickdrop/GamePlayPickDrop.h"
+#include "tests/common/Display.h"
+#include "tests/render/LevelPlay.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+using levelplay::LevelPlay;
+
+// Where the bus's middle lands on a 16:9 screen through `camera`: inside
+// the picture, in front of the lens.
+bool sees(const engine::Camera& camera, const engine::Vec3& point) {
+    const engine::Mat4 clip = engine::projection_matrix(camera, 16.0f / 9.0f) * engine::view_matrix(camera.object());
+    const glm::vec4 p = clip * glm::vec4(point, 1.0f);
+    return p.w > 0.0f && std::abs(p.x) <= p.w && std::abs(p.y) <= p.w;
+}
+
+TEST(LevelViews, EveryStageOfEveryLevelShowsTheBus) {
+    // The driving camera finds the bus a moment after the scene starts.
+    constexpr int kSettleFrames = 30;
+    for (int level = 1; level <= 20; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        LevelPlay play(level);
+        ASSERT_TRUE(play.started()) << play.error();
+        int blank = 0, away = 0, first_bad = -1;
+        std::string bad_camera;
+        const bool done = play.run_until_over([&](int frame) {
+            const engine::Camera* camera = engine::world_camera(*play.runtime().scene());
+            const bool shown = camera && frame > kSettleFrames && sees(*camera, play.bus_middle());
+            if (frame <= kSettleFrames || shown) return;
+            (camera ? away : blank) += 1;
+            if (first_bad < 0) {
+                first_bad = frame;
+                bad_camera = camera ? camera->object().path() : "none";
+            }
+        });
+        EXPECT_TRUE(done) << "the autopilot completes the level";
+        EXPECT_EQ(blank, 0) << "frames drawn by no camera, the first at frame " << first_bad;
+        EXPECT_EQ(away, 0) << "frames whose camera (" << bad_camera << ") has the bus out of view, the first at frame "
+                           << first_bad;
+    }
+}
+
+// The levels on the stop components switch the driving camera off while
+// passengers board: the picture then is of the street, not one colour.
+TEST(LevelViews, BoardingAtTheStopComponentsShowsTheStreet) {
+    if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("busgame-boarding-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (int level : {3, 7}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        LevelPlay play(level);
+        ASSERT_TRUE(play.started()) << play.error();
+        engine::Object* driving = play.runtime().find_object("MainCamera");
+        ASSERT_NE(driving, nullptr);
+        ASSERT_TRUE(play.run_until([&] { return !driving->active(); })) << "boarding starts";
+        // A second into the walk to the bus.
+        for (int i = 0; i < 60; ++i) play.runtime().run_frame(levelplay::kFrame);
+        ASSERT_FALSE(driving->active()) << "still boarding";
+        const std::string path = (dir / ("boarding_" + std::to_string(level) + ".png")).string();
+        std::string error;
+        ASSERT_TRUE(engine::draw_screenshot(play.runtime(), path, 640, 360, error)) << error;
+        int w = 0, h = 0, channels = 0;
+        std::uint8_t* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
+        ASSERT_NE(data, nullptr);
+        // The middle of the screen, where no control sits: many colours, not a clear.
+        std::set<int> colours;
+        for (int y = h / 4; y < h * 3 / 4; ++y)
+            for (int x = w / 4; x < w * 3 / 4; ++x) {
+                const std::uint8_t* p = data + (static_cast<std::size_t>(y) * w + x) * 3;
+                colours.insert((p[0] / 16) << 8 | (p[1] / 16) << 4 | (p[2] / 16));
+            }
+        stbi_image_free(data);
+        EXPECT_GT(colours.size(), 40u) << path;
+    }
+    std::error_code ec;
+    if (!std::getenv("BUSGAME_RENDER_SHOTS")) std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
