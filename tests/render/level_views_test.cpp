@@ -3,27 +3,16 @@
 // (the world is never one flat colour, whatever stage the level is at).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <set>
 #include <string>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Window.h"
 #include "engine/view/Camera.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
 #include "tests/common/Display.h"
 #include "tests/render/LevelPlay.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "tests/render/Snapshot.h"
 
 namespace {
 
@@ -67,9 +56,6 @@ TEST(LevelViews, EveryStageOfEveryLevelShowsTheBus) {
 // passengers board: the picture then is of the street, not one colour.
 TEST(LevelViews, BoardingAtTheStopComponentsShowsTheStreet) {
     if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("busgame-boarding-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
     for (int level : {3, 7}) {
         SCOPED_TRACE("level " + std::to_string(level));
         LevelPlay play(level);
@@ -80,24 +66,13 @@ TEST(LevelViews, BoardingAtTheStopComponentsShowsTheStreet) {
         // A second into the walk to the bus.
         for (int i = 0; i < 60; ++i) play.runtime().run_frame(levelplay::kFrame);
         ASSERT_FALSE(driving->active()) << "still boarding";
-        const std::string path = (dir / ("boarding_" + std::to_string(level) + ".png")).string();
+        snapshot::Picture shot;
         std::string error;
-        ASSERT_TRUE(engine::draw_screenshot(play.runtime(), path, 640, 360, error)) << error;
-        int w = 0, h = 0, channels = 0;
-        std::uint8_t* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
-        ASSERT_NE(data, nullptr);
-        // The middle of the screen, where no control sits: many colours, not a clear.
-        std::set<int> colours;
-        for (int y = h / 4; y < h * 3 / 4; ++y)
-            for (int x = w / 4; x < w * 3 / 4; ++x) {
-                const std::uint8_t* p = data + (static_cast<std::size_t>(y) * w + x) * 3;
-                colours.insert((p[0] / 16) << 8 | (p[1] / 16) << 4 | (p[2] / 16));
-            }
-        stbi_image_free(data);
-        EXPECT_GT(colours.size(), 40u) << path;
+        ASSERT_TRUE(snapshot::take(play.runtime(), "boarding_" + std::to_string(level), 640, 360, shot, error))
+            << error;
+        // The middle of the screen, where no control sits.
+        EXPECT_GT(shot.colours(160, 90, 480, 270), 40u);
     }
-    std::error_code ec;
-    if (!std::getenv("BUSGAME_RENDER_SHOTS")) std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace
