@@ -2,7 +2,8 @@
 // Draws every canvas over the world, in scene order (what comes later in the
 // scene is drawn on top, as the hit test expects): images with their fill,
 // raw images with their texture window, sliders, buttons with a pressed
-// look, and text centred in its rectangle.
+// look, and text centred in its rectangle; an object turned in the screen's
+// plane (the on-screen wheel) has them turned about its rectangle's centre.
 #include <string>
 #include <vector>
 
@@ -35,7 +36,12 @@ private:
         float hw, hh, radius;  // half size, corner radius
     };
     void walk(const Object& object, bool in_canvas, Vec2 screen);
+    // An object's pictures and text, turned with the object about the centre
+    // of its rectangle (the rectangle itself, for layout and touches, stays upright).
     void draw_object(const Object& object, const UiRect& rect, float scale);
+    void draw_graphics(const Object& object, const UiRect& rect, float scale);
+    // Turns the vertices added since `first` about `centre`.
+    void turn_since(std::size_t first, Vec2 centre, float radians);
     void quad(const UiRect& rect, Vec2 uv0, Vec2 uv1, glm::vec4 colour, GLuint texture, float radius = 0.0f);
     void text(const Object& object, const UiRect& rect, float scale);
     // Closes the run of quads that share a texture and a program.
