@@ -193,6 +193,7 @@ void Runtime::run_frame(double real_dt) {
         after_frame_hooks();
         run_due_routines(true);
         sweep_routines();
+        scene_->mark_frame_run();
     }
     for (System* s : systems_) s->render(*this);
     apply_removals();

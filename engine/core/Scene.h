@@ -46,6 +46,11 @@ public:
     void bring_live(Object* root);
     // Disables and destroys every component (scene end).
     void teardown();
+    // True once a frame has run the scene's start work and hooks: until then
+    // its objects are not what its components make of them, and nothing of
+    // it is drawn.
+    bool ran_first_frame() const { return ran_first_frame_; }
+    void mark_frame_run() { ran_first_frame_ = true; }
 
     // Scene order, rebuilt lazily after a structural change. The lists are
     // shared so that a walk in progress keeps its own copy.
@@ -82,6 +87,7 @@ private:
     bool torn_down_ = false;
     bool structure_dirty_ = true;
     bool start_check_ = true;
+    bool ran_first_frame_ = false;
     SceneIndex index_;
     std::vector<std::unique_ptr<Object>> roots_;
     ComponentList all_;

@@ -97,25 +97,41 @@ void Renderer::present(int world_width, int world_height) {
     glBindVertexArray(0);
 }
 
+void Renderer::clear() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void Renderer::draw(const Runtime& runtime) {
     if (!ready_) return;
     const Scene* scene = runtime.scene();
-    if (!scene) {
-        glViewport(0, 0, width_, height_);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
-    }
+    if (scene && scene->ran_first_frame())
+        draw_scene(*scene);
+    else
+        clear();
+}
+
+void Renderer::draw_to_prepare(const Runtime& runtime) {
+    if (!ready_) return;
+    if (const Scene* scene = runtime.scene())
+        draw_scene(*scene);
+    else
+        clear();
+}
+
+void Renderer::draw_scene(const Scene& scene) {
     const int ww = std::max(1, static_cast<int>(std::lround(width_ * world_scale_)));
     const int wh = std::max(1, static_cast<int>(std::lround(height_ * world_scale_)));
     if (world_scale_ < 1.0f && world_target(ww, wh)) {
         glBindFramebuffer(GL_FRAMEBUFFER, world_fbo_);
-        world_.draw(*scene, ww, wh, 1.0f / world_scale_);
+        world_.draw(scene, ww, wh, 1.0f / world_scale_);
         present(ww, wh);
     } else {
-        world_.draw(*scene, width_, height_);
+        world_.draw(scene, width_, height_);
     }
-    ui_.draw(*scene, width_, height_);
+    ui_.draw(scene, width_, height_);
 }
 
 bool Renderer::read_pixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {

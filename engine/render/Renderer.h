@@ -41,14 +41,21 @@ public:
     int height() const { return height_; }
 
     void render(Runtime& runtime) override { draw(runtime); }
-    // Draws the current scene (nothing but a clear without one).
+    // Draws the current scene: nothing but a clear without one, or for one
+    // that has not run its first frame (its start work would still change
+    // what shows).
     void draw(const Runtime& runtime);
+    // Draws the current scene even before its first frame, to prepare what
+    // drawing it needs (the picture is not meant to be shown).
+    void draw_to_prepare(const Runtime& runtime);
     // The framebuffer as RGBA rows from the top down.
     bool read_pixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
     const WorldStats& world_stats() const { return world_.stats(); }
     std::size_t ui_quads() const { return ui_.quads(); }
 
 private:
+    void clear();
+    void draw_scene(const Scene& scene);
     bool world_target(int width, int height);
     // Puts the world, drawn at a lower resolution, on the whole screen.
     void present(int world_width, int world_height);

@@ -151,7 +151,37 @@ void UiRenderer::text(const Object& object, const UiRect& rect, float scale) {
     quad(place, {0, 0}, {1, 1}, colour, e->texture);
 }
 
+namespace {
+
+// The object's own turn in the screen's plane, in radians, counterclockwise
+// as seen on the screen (the on-screen wheel turns its object this way).
+float screen_turn(const Object& object) {
+    const Vec3 x_axis = object.local_rotation() * Vec3(1.0f, 0.0f, 0.0f);
+    const float turn = std::atan2(x_axis.y, x_axis.x);
+    return std::isfinite(turn) ? turn : 0.0f;
+}
+
+}  // namespace
+
+void UiRenderer::turn_since(std::size_t first, Vec2 centre, float radians) {
+    if (std::abs(radians) < 1e-4f) return;
+    const float c = std::cos(radians), s = std::sin(radians);
+    // Screen y grows downwards, so a counterclockwise turn subtracts from it.
+    for (std::size_t i = first; i < vertices_.size(); ++i) {
+        Vertex& v = vertices_[i];
+        const Vec2 d(v.x - centre.x, v.y - centre.y);
+        v.x = centre.x + d.x * c + d.y * s;
+        v.y = centre.y - d.x * s + d.y * c;
+    }
+}
+
 void UiRenderer::draw_object(const Object& object, const UiRect& rect, float scale) {
+    const std::size_t first = vertices_.size();
+    draw_graphics(object, rect, scale);
+    turn_since(first, rect.center(), screen_turn(object));
+}
+
+void UiRenderer::draw_graphics(const Object& object, const UiRect& rect, float scale) {
     const glm::vec4 tint = button_tint(object);
     bool drew_plate = false;
     if (const auto* image = object.get<Image>(); image && image->enabled()) {

@@ -2,8 +2,9 @@
 // Draws every canvas over the world, in scene order (what comes later in the
 // scene is drawn on top, as the hit test expects): images with their fill,
 // raw images with their texture window, sliders, buttons with a pressed
-// look, and text centred in its rectangle. A shown modal panel hides what
-// lies beneath it and dims the world.
+// look, and text centred in its rectangle; an object turned in the screen's
+// plane (the on-screen wheel) has them turned about its rectangle's centre.
+// A shown modal panel hides what lies beneath it and dims the world.
 #include <string>
 #include <vector>
 
@@ -38,7 +39,12 @@ private:
     };
     void walk(const Object& object, bool in_canvas, Vec2 screen);
     void cover_below(const ModalPanel& modal, Vec2 screen);
+    // An object's pictures and text, turned with the object about the centre
+    // of its rectangle (the rectangle itself, for layout and touches, stays upright).
     void draw_object(const Object& object, const UiRect& rect, float scale);
+    void draw_graphics(const Object& object, const UiRect& rect, float scale);
+    // Turns the vertices added since `first` about `centre`.
+    void turn_since(std::size_t first, Vec2 centre, float radians);
     void quad(const UiRect& rect, Vec2 uv0, Vec2 uv1, glm::vec4 colour, GLuint texture, float radius = 0.0f);
     void text(const Object& object, const UiRect& rect, float scale);
     // Closes the run of quads that share a texture and a program.

@@ -183,7 +183,7 @@ bool draw_ahead(Runtime& window, const Runtime& runtime) {
     Renderer* renderer = renderer_of(window);
     if (!renderer) return false;
     const Uint64 start = SDL_GetPerformanceCounter();
-    renderer->draw(runtime);
+    renderer->draw_to_prepare(runtime);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, renderer->width(), renderer->height());
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

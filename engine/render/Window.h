@@ -99,7 +99,8 @@ int run_window(Runtime& runtime, const WindowOptions& options);
 bool window_stats(const Runtime& runtime, WorldStats& out);
 
 // Draws the runtime's current scene once, as it stands (no frame is run),
-// into a hidden window of width x height and writes it as a PNG. For
+// into a hidden window of width x height and writes it as a PNG; a scene
+// that has not run its first frame yet gives a black picture. For
 // scenario files, which run without a window; false with a reason when no
 // OpenGL 3.3 context can be had or the file cannot be written.
 bool draw_screenshot(Runtime& runtime, const std::string& path, int width, int height, std::string& error);

@@ -17,15 +17,11 @@ void Camera::describe(Describer<Camera>& d) {
 }
 
 Camera* world_camera(const Scene& scene) {
+    // The index keeps the cameras on active objects in scene order, so the
+    // first among equals wins without a walk of the scene.
     Camera* best = nullptr;
-    scene.visit_objects([&](Object* o) {
-        if (!o->active()) return true;
-        for (const auto& c : o->components()) {
-            auto* cam = dynamic_cast<Camera*>(c.get());
-            if (cam && cam->enabled() && (!best || cam->depth > best->depth)) best = cam;
-        }
-        return true;
-    });
+    for (Camera* cam : scene.index().all_components<Camera>(false))
+        if (cam->enabled() && (!best || cam->depth > best->depth)) best = cam;
     return best;
 }
 

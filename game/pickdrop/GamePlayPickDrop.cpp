@@ -383,9 +383,20 @@ void GamePlayPickDrop::OnClickDirectionButtons() {
     controls::choose(runtime(), engine::ControlSettings::kDirectionButtons);
 }
 
-void GamePlayPickDrop::OnClickSettingsPanelBtn() { set_shown(settingsPanel, true); }
+void GamePlayPickDrop::OnClickSettingsPanelBtn() {
+    set_shown(settingsPanel, true);
+    // Opened from the pause panel, the settings take its place until closed.
+    if (engine::Object* pause = levelPausePanel.get(); pause && pause->active_self()) {
+        settings_over_pause_ = true;
+        set_shown(levelPausePanel, false);
+    }
+}
 
-void GamePlayPickDrop::OnClickControlPanelExit() { set_shown(settingsPanel, false); }
+void GamePlayPickDrop::OnClickControlPanelExit() {
+    set_shown(settingsPanel, false);
+    if (settings_over_pause_) set_shown(levelPausePanel, true);
+    settings_over_pause_ = false;
+}
 
 void GamePlayPickDrop::OnClickMoreGames() {
     engine::Platform::of(runtime()).open_link(engine::developer_page_url(engine::Platform::of(runtime()).settings()));

@@ -117,6 +117,8 @@ private:
     std::string next_unlock_key() const;
 
     ConfigFaults faults_{"PICKDROP"};
+    // The settings were opened from the pause panel, which they hide meanwhile.
+    bool settings_over_pause_ = false;
 };
 
 }  // namespace game

@@ -98,3 +98,19 @@ TEST_F(SceneLoadTest, FailedBuildKeepsTheRunningScene) {
     EXPECT_THAT(lines, ::testing::Not(::testing::Contains(::testing::HasSubstr("half"))));
     EXPECT_THAT(lines, ::testing::Contains("first:frame"));
 }
+
+// A scene counts as run once a frame has done its start work and hooks, so
+// that nothing draws it as it stood before them.
+TEST_F(SceneLoadTest, ASceneHasRunOnceAFrameHasPassedThroughIt) {
+    EXPECT_TRUE(runtime->scene()->ran_first_frame());
+    ASSERT_TRUE(runtime->load_now(1));
+    EXPECT_FALSE(runtime->scene()->ran_first_frame()) << "loaded at once";
+    frames(1);
+    EXPECT_TRUE(runtime->scene()->ran_first_frame());
+    runtime->load_scene(2);
+    frames(1);
+    EXPECT_EQ(runtime->scene()->name(), "S2");
+    EXPECT_FALSE(runtime->scene()->ran_first_frame()) << "taken over at the end of the frame";
+    frames(1);
+    EXPECT_TRUE(runtime->scene()->ran_first_frame());
+}

@@ -388,6 +388,7 @@ TEST(Screenshots, ScenePicturesWithoutARunningWindow) {
     fs::create_directories(dir);
     const std::string path = (dir / "scene.png").string();
     std::string error;
+    runtime.run_frame(1.0 / 60.0);
     ASSERT_TRUE(draw_screenshot(runtime, path, 400, 240, error)) << error;
     int w = 0, h = 0, channels = 0;
     std::uint8_t* data = stbi_load(path.c_str(), &w, &h, &channels, 4);

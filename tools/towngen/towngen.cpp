@@ -704,6 +704,22 @@ J passenger_destination(P p, Dir f, Dir right) {
     return d;
 }
 
+// The view while passengers board at a stop of the stop components, which
+// switch the driving camera off: from above the pavement behind the bus, at
+// its door and the waiting passengers. Its low depth leaves every other camera in front of it, so it only
+// shows while no other one is on.
+J pick_up_camera(P p, Dir f) {
+    const Dir right{f.z, -f.x};
+    J cam = obj("PickUpCamera");
+    const double cx = p.x + right.x * 7 - f.x * 16, cz = p.z + right.z * 7 - f.z * 16;
+    const double tx = p.x + right.x * 5 + f.x * 2, tz = p.z + right.z * 5 + f.z * 2;
+    pos(cam, cx, 7, cz);
+    const double across = std::hypot(tx - cx, tz - cz);
+    cam["rotation"] = vec(std::atan2(6.0, across) * 180.0 / M_PI, yaw_of({tx - cx, tz - cz}), 0);
+    add_comp(cam, comp("Camera", {{"field_of_view", 55}, {"depth", -1}}));
+    return cam;
+}
+
 LevelOut level(const Graph& g, int n, const LevelSpec& l, const Route& r) {
     LevelOut out;
     char name[16];
@@ -777,6 +793,7 @@ LevelOut level(const Graph& g, int n, const LevelSpec& l, const Route& r) {
                                                 {"pickUpPointNavigation", path + "/PickUpNavigation"},
                                                 {"dropPointNavigation", path + "/DropOffNavigation"},
                                                 {"PickupPassengers", waiting}}));
+            add_child(lv, pick_up_camera(p, f));
         }
         if (own && drop)
             add_comp(stop, comp("DropPoint", {{"Canvas", "Canvas/Controls"},
