@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -50,15 +51,30 @@ TEST(WindowFullscreen, F11FillsTheScreenAndGivesTheWindowBack) {
     options.width = 640;
     options.height = 360;
     options.fixed_frames = true;
-    constexpr int kIn = 5, kOut = 35, kEnd = 65;
+    // Each press waits until the window has settled (some frames alike), or
+    // gives up after ten seconds of frames; the X server may be busy.
+    constexpr int kSettled = 10, kMostFrames = 600;
     std::vector<Seen> seen;
+    std::vector<std::size_t> presses;  // how many frames had been seen at each press
     SDL_Rect screen{};
-    int frame = 0;
+    const auto settled = [&] {
+        if (seen.size() < presses.back() + kSettled) return false;
+        for (std::size_t i = seen.size() - kSettled; i + 1 < seen.size(); ++i)
+            if (seen[i].drawn_w != seen.back().drawn_w || seen[i].window_w != seen.back().window_w ||
+                seen[i].x != seen.back().x || seen[i].fullscreen != seen.back().fullscreen)
+                return false;
+        return true;
+    };
     options.hooks.add({.frame_begins =
                            [&](Runtime&) {
-                               ++frame;
-                               if (frame == kIn || frame == kOut) press_f11();
-                               return frame < kEnd;
+                               const bool waited_enough = presses.empty()
+                                                              ? seen.size() >= 3
+                                                              : settled() || seen.size() > presses.back() + kMostFrames;
+                               if (!waited_enough) return true;
+                               if (presses.size() == 2) return false;
+                               presses.push_back(seen.size());
+                               press_f11();
+                               return true;
                            },
                        .drawn = [&](Runtime&, const DrawnFrame& f) {
                            Seen s;
@@ -73,10 +89,10 @@ TEST(WindowFullscreen, F11FillsTheScreenAndGivesTheWindowBack) {
                            return true;
                        }});
     ASSERT_EQ(run_window(runtime, options), 0);
-    ASSERT_GE(seen.size(), static_cast<std::size_t>(kEnd - 2));
+    ASSERT_EQ(presses.size(), 2u);
     ASSERT_GT(screen.w, 640);
     // The frame before each press, and the last one.
-    const Seen before = seen[kIn - 2], full = seen[kOut - 2], after = seen[kEnd - 2];
+    const Seen before = seen[presses[0] - 1], full = seen[presses[1] - 1], after = seen.back();
     EXPECT_FALSE(before.fullscreen);
     EXPECT_EQ(before.drawn_w, 640);
     EXPECT_EQ(before.drawn_h, 360);
