@@ -141,6 +141,27 @@ DrawnFrame describe(const Renderer& renderer, std::uint64_t number) {
     return frame;
 }
 
+// The window's place on the desktop, kept while it is fullscreen.
+struct WindowPlace {
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int width = 0, height = 0;
+};
+
+// F11. Without a window manager nothing gives the window its old size and
+// place back when it leaves fullscreen, and it stays as large as the screen
+// where it was, partly off the screen: so the loop puts it back itself.
+void toggle_fullscreen(SDL_Window* window, WindowPlace& windowed) {
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, windowed.width, windowed.height);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+}
+
 // Mesa's software renderer draws with one thread per core, and each thread
 // takes its share of the screen's tiles. Between the game's own work and
 // uneven tiles, cores then sit idle for part of every frame; twice as many
@@ -266,6 +287,10 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
     } detach{runtime, renderer, running};
 
     Sizes sizes = window_sizes(sdl.window);
+    // A game started fullscreen leaves it for a window of the size asked for.
+    WindowPlace windowed;
+    windowed.width = std::clamp(options.width, 64, 16384);
+    windowed.height = std::clamp(options.height, 64, 16384);
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     for (std::uint64_t frame = 1;; ++frame) {
@@ -273,10 +298,8 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
-                const bool full = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN) != 0;
-                SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11)
+                toggle_fullscreen(sdl.window, windowed);
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12) screenshot = true;
             input.handle(e, sizes.points, sizes.pixels);
         }
