@@ -102,9 +102,8 @@ void add_sound_commands(ScenarioCommands& commands) {
     commands.add("expect-sound", {"expect-sound CLIP", 1, 1, true, expect_sound});
     commands.add("expect-no-sound", {"expect-no-sound CLIP", 1, 1, true, expect_no_sound});
     commands.add("expect-playing", {"expect-playing CLIP true|false", 2, 2, true, expect_playing});
-    commands.add("expect-sound-volume",
-                 {"expect-sound-volume CLIP VALUE  or  expect-sound-volume CLIP MIN MAX", 2, 3, true,
-                  expect_sound_volume});
+    commands.add("expect-sound-volume", {"expect-sound-volume CLIP VALUE  or  expect-sound-volume CLIP MIN MAX", 2, 3,
+                                         true, expect_sound_volume});
     commands.add("sound-mark", {"sound-mark", 0, 0, false, sound_mark});
 }
 

@@ -56,9 +56,9 @@ std::uint32_t ButtonClicks::listen(Listener listener) {
 }
 
 void ButtonClicks::forget(std::uint32_t id) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [id](const auto& entry) { return entry.first == id; }),
-                     listeners_.end());
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& entry) { return entry.first == id; }),
+        listeners_.end());
 }
 
 void ButtonClicks::clicked(Button& button) {

@@ -30,7 +30,8 @@ void PickDropLevelRecords::on_start() {
             faults_.element_fault(*this, &PickDropLevelRecords::levelBtns, i, "has no \"Record\" part");
         } else {
             p.record = record->ref();
-            for (int s = 1; s <= kMaxStars; ++s) p.stars.push_back(part<engine::Image>(*record, "Star" + std::to_string(s)));
+            for (int s = 1; s <= kMaxStars; ++s)
+                p.stars.push_back(part<engine::Image>(*record, "Star" + std::to_string(s)));
             p.best = part<engine::Text>(*record, "Best");
         }
         parts_.push_back(std::move(p));
@@ -50,7 +51,8 @@ void PickDropLevelRecords::show(const Parts& parts, int level) const {
     record->set_active(any);
     if (!any) return;
     for (std::size_t s = 0; s < parts.stars.size(); ++s)
-        if (engine::Image* star = parts.stars[s].get()) light_star(*star, static_cast<std::int32_t>(s) < saved.best_stars);
+        if (engine::Image* star = parts.stars[s].get())
+            light_star(*star, static_cast<std::int32_t>(s) < saved.best_stars);
     if (engine::Text* best = parts.best.get()) best->text = saved.best_time > 0.0f ? clock_text(saved.best_time) : "";
 }
 

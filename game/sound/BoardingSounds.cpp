@@ -12,8 +12,7 @@ namespace game {
 void BoardingSounds::on_start() {
     script_ = engine::CompRef<pickAndDropMainScript>(object().get<pickAndDropMainScript>());
     // Those of every level, shown or not: only the shown level's are heard.
-    for (PickUpPoint* stop : runtime().find_components<PickUpPoint>(true))
-        stops_.emplace_back(stop);
+    for (PickUpPoint* stop : runtime().find_components<PickUpPoint>(true)) stops_.emplace_back(stop);
     alighting_ = engine::CompRef<DropPassengerGenerator>(runtime().find_component<DropPassengerGenerator>(true));
     for (BusEntryPoint* door : runtime().find_components<BusEntryPoint>(true)) doors_.emplace_back(door);
     last_ = listen();

@@ -22,8 +22,8 @@ inline constexpr const char* unlocked_level = "UnlockedLevel";
 
 // For tools that list or check the save (the QA runner, tests).
 inline constexpr std::array<const char*, 12> fixed = {
-    rewarded_coins, bus_no, level_no, parking_level_no, mode, scene_to_load,
-    music, volume, games_control, level_no_parking, current_bus_index, unlocked_level,
+    rewarded_coins, bus_no,        level_no,         parking_level_no,  mode,           scene_to_load, music,
+    volume,         games_control, level_no_parking, current_bus_index, unlocked_level,
 };
 
 // n is a level or bus index and must not be negative.

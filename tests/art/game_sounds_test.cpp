@@ -27,10 +27,10 @@ TEST_F(GameSounds, HaveTheirLengthAndAreHeard) {
         bool loops;
     };
     const Case cases[] = {
-        {"menu_music", 8.0, true},      {"level_music", 8.0, true},     {"engine_hum", 1.0, true},
-        {"engine_hum_mid", 1.0, true},  {"engine_hum_high", 1.0, true}, {"door_chime", 1.2, false},
-        {"boarding", 0.25, false},      {"coin", 0.3, false},           {"explosion", 1.5, false},
-        {"click", 0.06, false},         {"complete_sting", 1.6, false}, {"fail_sting", 1.4, false},
+        {"menu_music", 8.0, true},     {"level_music", 8.0, true},     {"engine_hum", 1.0, true},
+        {"engine_hum_mid", 1.0, true}, {"engine_hum_high", 1.0, true}, {"door_chime", 1.2, false},
+        {"boarding", 0.25, false},     {"coin", 0.3, false},           {"explosion", 1.5, false},
+        {"click", 0.06, false},        {"complete_sting", 1.6, false}, {"fail_sting", 1.4, false},
     };
     EXPECT_EQ(clips.names().size(), std::size(cases));
     for (const Case& c : cases) {

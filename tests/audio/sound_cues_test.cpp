@@ -194,7 +194,8 @@ TEST(EngineSoundMix, TheTwoLayersAroundTheSpeedShareItsLoudness) {
         const std::vector<float> got = game::EngineSound::mix(kmh, c.speed, c.throttle, 0.3f, 0.4f);
         ASSERT_EQ(got.size(), 3u);
         for (std::size_t i = 0; i < 3; ++i)
-            EXPECT_NEAR(got[i], c.volumes[i], 1e-5) << "speed " << c.speed << " throttle " << c.throttle << " layer " << i;
+            EXPECT_NEAR(got[i], c.volumes[i], 1e-5)
+                << "speed " << c.speed << " throttle " << c.throttle << " layer " << i;
     }
     EXPECT_TRUE(game::EngineSound::mix({}, 10.0f, 1.0f, 0.3f, 0.4f).empty());
     const std::vector<float> one = game::EngineSound::mix({0.0f}, 80.0f, 1.0f, 0.3f, 0.4f);

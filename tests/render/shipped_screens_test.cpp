@@ -45,10 +45,14 @@ TEST_F(ShippedScreens, SplashShowsLogoTitleAndAFillingBar) {
         ASSERT_TRUE(session_.load_now(game::scenes::boot, error)) << error;
         seconds(0.5);
         snapshot::Picture early;
-        ASSERT_TRUE(snapshot::take(runtime(), "splash_early_" + std::to_string(s.width), s.width, s.height, early, error)) << error;
+        ASSERT_TRUE(
+            snapshot::take(runtime(), "splash_early_" + std::to_string(s.width), s.width, s.height, early, error))
+            << error;
         seconds(1.0);
         snapshot::Picture later;
-        ASSERT_TRUE(snapshot::take(runtime(), "splash_later_" + std::to_string(s.width), s.width, s.height, later, error)) << error;
+        ASSERT_TRUE(
+            snapshot::take(runtime(), "splash_later_" + std::to_string(s.width), s.width, s.height, later, error))
+            << error;
         const int w = s.width, h = s.height;
         // Logo above the middle, title across it, the bar near the bottom.
         EXPECT_GT(later.count(w / 2 - 60, h / 2 - 200, w / 2 + 60, h / 2 - 60, yellow), 2000u) << "logo";

@@ -40,8 +40,8 @@ snapshot::Picture wheel_turned(float degrees) {
     runtime.run_frame(1.0 / 60.0);
     snapshot::Picture shot;
     std::string error;
-    EXPECT_TRUE(snapshot::take(runtime, "wheel_" + std::to_string(static_cast<int>(degrees)), kSize, kSize, shot,
-                               error))
+    EXPECT_TRUE(
+        snapshot::take(runtime, "wheel_" + std::to_string(static_cast<int>(degrees)), kSize, kSize, shot, error))
         << error;
     return shot;
 }
@@ -76,12 +76,10 @@ TEST(UiTurn, TheWheelPictureTurnsAboutItsCentre) {
         const snapshot::Picture turned = wheel_turned(c.degrees);
         ASSERT_EQ(turned.width, kSize);
         const double as_upright = mean_difference(turned, upright, same);
-        const double as_turned =
-            c.clockwise ? mean_difference(turned, upright, quarter_clockwise)
-                        : mean_difference(turned, upright, quarter_counter);
-        const double other_way =
-            c.clockwise ? mean_difference(turned, upright, quarter_counter)
-                        : mean_difference(turned, upright, quarter_clockwise);
+        const double as_turned = c.clockwise ? mean_difference(turned, upright, quarter_clockwise)
+                                             : mean_difference(turned, upright, quarter_counter);
+        const double other_way = c.clockwise ? mean_difference(turned, upright, quarter_counter)
+                                             : mean_difference(turned, upright, quarter_clockwise);
         EXPECT_GT(as_upright, 10.0) << "the picture changed";
         EXPECT_LT(as_turned, 3.0) << "into the upright one turned a quarter";
         EXPECT_GT(other_way, 10.0) << "the right way round";

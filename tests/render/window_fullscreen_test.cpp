@@ -76,18 +76,19 @@ TEST(WindowFullscreen, F11FillsTheScreenAndGivesTheWindowBack) {
                                press_f11();
                                return true;
                            },
-                       .drawn = [&](Runtime&, const DrawnFrame& f) {
-                           Seen s;
-                           s.drawn_w = f.width;
-                           s.drawn_h = f.height;
-                           SDL_Window* w = SDL_GL_GetCurrentWindow();
-                           if (seen.empty()) SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &screen);
-                           SDL_GetWindowSize(w, &s.window_w, &s.window_h);
-                           SDL_GetWindowPosition(w, &s.x, &s.y);
-                           s.fullscreen = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
-                           seen.push_back(s);
-                           return true;
-                       }});
+                       .drawn =
+                           [&](Runtime&, const DrawnFrame& f) {
+                               Seen s;
+                               s.drawn_w = f.width;
+                               s.drawn_h = f.height;
+                               SDL_Window* w = SDL_GL_GetCurrentWindow();
+                               if (seen.empty()) SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &screen);
+                               SDL_GetWindowSize(w, &s.window_w, &s.window_h);
+                               SDL_GetWindowPosition(w, &s.x, &s.y);
+                               s.fullscreen = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+                               seen.push_back(s);
+                               return true;
+                           }});
     ASSERT_EQ(run_window(runtime, options), 0);
     ASSERT_EQ(presses.size(), 2u);
     ASSERT_GT(screen.w, 640);

@@ -31,12 +31,21 @@ struct StarCase {
 
 TEST(LevelStars, ByTheTargetTime) {
     const StarCase cases[] = {
-        {0.0f, 60.0f, 3},   {59.9f, 60.0f, 3}, {60.0f, 60.0f, 3},  {60.1f, 60.0f, 2},
-        {90.0f, 60.0f, 2},  {90.1f, 60.0f, 1}, {600.0f, 60.0f, 1},
+        {0.0f, 60.0f, 3},
+        {59.9f, 60.0f, 3},
+        {60.0f, 60.0f, 3},
+        {60.1f, 60.0f, 2},
+        {90.0f, 60.0f, 2},
+        {90.1f, 60.0f, 1},
+        {600.0f, 60.0f, 1},
         // No usable target: finishing is worth one star.
-        {10.0f, 0.0f, 1},   {10.0f, -5.0f, 1}, {10.0f, kNaN, 1},   {10.0f, kInf, 1},
+        {10.0f, 0.0f, 1},
+        {10.0f, -5.0f, 1},
+        {10.0f, kNaN, 1},
+        {10.0f, kInf, 1},
         // A broken clock is not a fast run.
-        {kNaN, 60.0f, 1},   {kInf, 60.0f, 1},
+        {kNaN, 60.0f, 1},
+        {kInf, 60.0f, 1},
     };
     for (const StarCase& c : cases)
         EXPECT_EQ(game::stars_for(c.time, c.target), c.stars) << "time " << c.time << " target " << c.target;
@@ -132,11 +141,14 @@ protected:
         scenes({{"Level", [this](engine::Scene& scene) {
                      engine::Object* p = scene.create_object("Panel");
                      panel = p->add<game::LevelResultPanel>();
-                     panel->level_text = engine::CompRef<engine::Text>(scene.create_object("Level", p)->add<engine::Text>());
+                     panel->level_text =
+                         engine::CompRef<engine::Text>(scene.create_object("Level", p)->add<engine::Text>());
                      panel->reason_text =
                          engine::CompRef<engine::Text>(scene.create_object("Reason", p)->add<engine::Text>());
-                     panel->time_text = engine::CompRef<engine::Text>(scene.create_object("Time", p)->add<engine::Text>());
-                     panel->best_text = engine::CompRef<engine::Text>(scene.create_object("Best", p)->add<engine::Text>());
+                     panel->time_text =
+                         engine::CompRef<engine::Text>(scene.create_object("Time", p)->add<engine::Text>());
+                     panel->best_text =
+                         engine::CompRef<engine::Text>(scene.create_object("Best", p)->add<engine::Text>());
                      for (int i = 1; i <= 3; ++i) {
                          engine::Object* star = scene.create_object("Star" + std::to_string(i), p);
                          stars[i - 1] = star->add<engine::Image>();
