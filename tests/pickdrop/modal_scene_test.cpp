@@ -85,13 +85,13 @@ TEST_F(ShippedModal, WhileDrivingTheControlsTakeTheirTouches) {
 struct PanelCase {
     const char* name;
     const char* panel;
-    void (game::GamePlayPickDrop::*show)();
+    void (*show)(game::GamePlayPickDrop& level);
 };
 
 class PanelOverControls : public ShippedModal, public ::testing::WithParamInterface<PanelCase> {};
 
 TEST_P(PanelOverControls, TakesTheTouchesMeantForTheWheelAndThePedals) {
-    (level->*GetParam().show)();
+    GetParam().show(*level);
     frames(1);
     ASSERT_TRUE(runtime->find_object(GetParam().panel)->active());
     EXPECT_EQ(hit_at(centre_of("Canvas/Controls/WheelGroup/Wheel")), GetParam().panel);
@@ -101,9 +101,9 @@ TEST_P(PanelOverControls, TakesTheTouchesMeantForTheWheelAndThePedals) {
 }
 
 const PanelCase kPanels[] = {
-    {"pause", "Canvas/PausePanel", &game::GamePlayPickDrop::OnClickPauseBtn},
-    {"fail", "Canvas/LevelFailPanel", &game::GamePlayPickDrop::GameFailFunctionality},
-    {"complete", "Canvas/LevelCompletePanel", &game::GamePlayPickDrop::LevelCompleteFunctionality},
+    {"pause", "Canvas/PausePanel", [](game::GamePlayPickDrop& l) { l.OnClickPauseBtn(); }},
+    {"fail", "Canvas/LevelFailPanel", [](game::GamePlayPickDrop& l) { l.GameFailFunctionality(); }},
+    {"complete", "Canvas/LevelCompletePanel", [](game::GamePlayPickDrop& l) { l.LevelCompleteFunctionality(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Panels, PanelOverControls, ::testing::ValuesIn(kPanels),
