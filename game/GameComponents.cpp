@@ -39,6 +39,7 @@
 #include "game/pickdrop/FreeMode.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
 #include "game/pickdrop/ObjectiveText.h"
+#include "game/pickdrop/ParkingProgressDisplay.h"
 #include "game/pickdrop/Speedometer.h"
 #include "game/sound/SoundComponents.h"
 #include "game/state/AAA.h"
@@ -99,6 +100,7 @@ void register_components(engine::Registry& r) {
     r.add<PickDropLevelRecords>("PickDropLevelRecords");
     r.add<Speedometer>("Speedometer");
     r.add<ObjectiveText>("ObjectiveText");
+    r.add<ParkingProgressDisplay>("ParkingProgressDisplay");
 }
 
 }  // namespace game

@@ -76,7 +76,7 @@ const std::vector<LevelSpec> kLevels = {
 // earns three stars. About 1.25 times the autopilot's time (docs/levels.md),
 // rounded up to 5 s, so a careful player can earn them.
 const std::vector<int> kTargetSeconds = {
-    60, 65, 130, 85, 85, 85, 170, 120, 125, 140,    // 1-10
+    60,  65,  130, 85,  85,  85,  170, 120, 125, 140,  // 1-10
     155, 165, 200, 190, 200, 165, 185, 215, 205, 240,  // 11-20
 };
 
@@ -376,8 +376,8 @@ J town(const std::vector<P>& stop_spots, const std::vector<double>& stop_yaws) {
                     "road_markings", 0, false);
         ns["components"][0]["fields"]["texture_tiling"] = r3(span / 12.0);
         add_child(roads, ns);
-        J ew = mesh("RoadZ" + std::to_string(k), "plane", asphalt_tint, 0, kRoadY + 0.002, c, kRoadWidth, 1,
-                    span, "road_markings", 0, false);
+        J ew = mesh("RoadZ" + std::to_string(k), "plane", asphalt_tint, 0, kRoadY + 0.002, c, kRoadWidth, 1, span,
+                    "road_markings", 0, false);
         ew["rotation"] = vec(0, 90, 0);
         ew["components"][0]["fields"]["texture_tiling"] = r3(span / 12.0);
         add_child(roads, ew);
@@ -385,8 +385,8 @@ J town(const std::vector<P>& stop_spots, const std::vector<double>& stop_yaws) {
     for (int a = 0; a <= kCells; a += kBlockCells)
         for (int b = 0; b <= kCells; b += kBlockCells) {
             const std::string n = "Crossing_" + std::to_string(a / kBlockCells) + "_" + std::to_string(b / kBlockCells);
-            add_child(roads, mesh(n, "plane", asphalt_tint, wx(a), kRoadY + 0.004, wx(b), kRoadWidth, 1,
-                                  kRoadWidth, "road", 0, false));
+            add_child(roads, mesh(n, "plane", asphalt_tint, wx(a), kRoadY + 0.004, wx(b), kRoadWidth, 1, kRoadWidth,
+                                  "road", 0, false));
             // Zebra crossings on the four arms.
             const double off = kRoadWidth / 2 + 2;
             int z = 0;
@@ -568,9 +568,9 @@ void add_bus_sounds(J& b, const std::string& path) {
         layers.push_back(path + "/Engine/" + name + "#AudioSource");
         add_child(engine, layer);
     }
-    add_comp(engine, comp("EngineSound", {{"vehicle", path + "#BusVehicle"},
-                                          {"layers", layers},
-                                          {"layer_kmh", J::array({0, 25, 50})}}));
+    add_comp(engine,
+             comp("EngineSound",
+                  {{"vehicle", path + "#BusVehicle"}, {"layers", layers}, {"layer_kmh", J::array({0, 25, 50})}}));
     add_child(b, engine);
 }
 
@@ -792,7 +792,9 @@ LevelOut level(const Graph& g, int n, const LevelSpec& l, const Route& r) {
                                                 {"mainCamera", "MainCamera"},
                                                 {"pickUpPointNavigation", path + "/PickUpNavigation"},
                                                 {"dropPointNavigation", path + "/DropOffNavigation"},
-                                                {"PickupPassengers", waiting}}));
+                                                {"PickupPassengers", waiting},
+                                                {"ParkingProgress", "Canvas/Hud/ParkingProgress"},
+                                                {"timer", "Canvas/Hud/Timer"}}));
             add_child(lv, pick_up_camera(p, f));
         }
         if (own && drop)
@@ -802,7 +804,9 @@ LevelOut level(const Graph& g, int n, const LevelSpec& l, const Route& r) {
                                               {"MainCamera", "MainCamera"},
                                               {"dropPointNavigation", path + "/DropOffNavigation"},
                                               {"finishPointNavigation", path + "/FinishPointNavigation"},
-                                              {"fillingSpeed", 0.2}}));
+                                              {"fillingSpeed", 0.2},
+                                              {"parkingProgress", "Canvas/Hud/ParkingProgress"},
+                                              {"timerCounter", "Canvas/Hud/Timer"}}));
         add_child(lv, stop);
         if (drop) {
             J st = obj("DropStation");
@@ -821,7 +825,8 @@ LevelOut level(const Graph& g, int n, const LevelSpec& l, const Route& r) {
         finish["rotation"] = vec(0, yaw_of(r.arrive.back()), 0);
         add_comp(finish, box_collider(kRoadWidth, 4, 10, 2, true));
         add_comp(finish, comp("FinishPointPickDropScript",
-                              {{"counterDisplayManager", "Canvas/Hud/Timer"},
+                              {{"counterDisplayManager", "Canvas/Hud/Timer/TimeText"},
+                               {"parkingProgress", "Canvas/Hud/FinishProgress"},
                                {"NextBtnForLevelCompletePanel", "Canvas/LevelCompletePanel/NextBtn"}}));
         add_child(finish, mesh("Marking", "plane", rgb(0.3, 0.6, 1.0), 0, 0.05, 0, kRoadWidth - 1, 1, 10, "checker",
                                0.5, false));
@@ -957,7 +962,8 @@ J& colour(J& o, J c) {
 
 void add_readouts(J& hud) {
     J objective = ui("Objective", 0.5, 1, 0, -kHudRow - 58, 520, 42);
-    add_comp(objective, comp("UIImage", {{"color", rgb(0.08, 0.1, 0.16)}, {"alpha", 0.6}, {"picture", "rounded_rect"}}));
+    add_comp(objective,
+             comp("UIImage", {{"color", rgb(0.08, 0.1, 0.16)}, {"alpha", 0.6}, {"picture", "rounded_rect"}}));
     add_comp(objective, comp("UIText", {{"text", ""}, {"font_size", 26}}));
     add_comp(objective, comp("ObjectiveText", {{"objective_text", "Canvas/Hud/Objective"}}));
     add_child(hud, objective);
@@ -1048,6 +1054,169 @@ J complete_panel() {
     return done;
 }
 
+// ---- Waits at the stops and the finish point ----------------------------------------
+
+// The countdown is an object of its own inside the timer plate: the plate is
+// what pause and resume show and hide, the countdown what the finish point
+// switches off for good.
+J countdown() {
+    J t = text("TimeText", "10:00", 32, 0.5, 0.5, 0, 0, 200, 56);
+    add_comp(t, comp("CounterDisplayManagerPickDrop", {{"CrntTimeText", "Canvas/Hud/Timer/TimeText"}}));
+    return t;
+}
+
+// A bar that fills over the wait and the whole seconds left, in a plate under the objective.
+J parking_display(const std::string& name, const std::string& label, double seconds, bool hide_when_full) {
+    const std::string path = "Canvas/Hud/" + name;
+    J d = ui(name, 0.5, 1, 0, -kHudRow - 130, 420, 96);
+    d["active"] = false;
+    add_comp(d, comp("UIImage", {{"color", rgb(0.08, 0.1, 0.16)}, {"alpha", 0.85}, {"picture", "rounded_rect"}}));
+    add_comp(d, comp("ParkingProgressDisplay", {{"seconds", seconds},
+                                                {"bar", path + "/Bar"},
+                                                {"count_text", path + "/Count"},
+                                                {"hide_when_full", hide_when_full}}));
+    add_child(d, text("Label", label, 24, 0.5, 0.5, -40, 24, 300, 34));
+    J track = ui("Track", 0.5, 0.5, -40, -16, 300, 20);
+    add_comp(track, comp("UIImage", {{"color", rgb(0.25, 0.27, 0.33)}, {"picture", "rounded_rect"}}));
+    add_child(d, track);
+    J bar = ui("Bar", 0.5, 0.5, -40, -16, 300, 20);
+    add_comp(bar, comp("UIImage", {{"color", rgb(0.35, 0.85, 0.45)}, {"fill_amount", 0}}));
+    add_child(d, bar);
+    J count = text("Count", std::to_string(static_cast<int>(seconds)), 44, 0.5, 0.5, 160, 0, 70, 70);
+    add_comp(count, comp("UIImage", {{"color", rgb(0.96, 0.56, 0.12)}, {"picture", "circle"}}));
+    add_child(d, count);
+    return d;
+}
+
+// The stops hold the bus for 5 s, the finish point for 3 s (and leaves its display on).
+void add_parking_displays(J& hud) {
+    add_child(hud, parking_display("ParkingProgress", "PARKING - PLEASE WAIT", 5, false));
+    add_child(hud, parking_display("FinishProgress", "PARKING AT THE FINISH", 3, true));
+}
+
+// ---- Extra content of the later levels (16 to 20) ------------------------------------
+
+// Graph distances from `a`, not leaving `a` towards `banned` on the first step.
+std::vector<int> distances(const Graph& g, int a, int banned = -1) {
+    std::vector<int> d(g.nodes.size(), std::numeric_limits<int>::max());
+    std::queue<int> q;
+    d[static_cast<std::size_t>(a)] = 0;
+    q.push(a);
+    while (!q.empty()) {
+        const int n = q.front();
+        q.pop();
+        for (int m : g.next[static_cast<std::size_t>(n)]) {
+            if (n == a && m == banned) continue;
+            if (d[static_cast<std::size_t>(m)] != std::numeric_limits<int>::max()) continue;
+            d[static_cast<std::size_t>(m)] = d[static_cast<std::size_t>(n)] + 1;
+            q.push(m);
+        }
+    }
+    return d;
+}
+
+// Every road cell on any shortest way of any leg of the levels from 16 on:
+// whichever of the equal ways the autopilot takes, road works elsewhere never block it.
+std::vector<bool> later_level_roads(const Graph& g) {
+    std::vector<bool> used(g.nodes.size(), false);
+    for (std::size_t k = 15; k < kLevels.size(); ++k) {
+        const LevelSpec& l = kLevels[k];
+        const Dir f = yaw_dir(l.yaw);
+        int cur = g.id(l.start);
+        int banned = g.id({l.start.i - static_cast<int>(f.x), l.start.j - static_cast<int>(f.z)});
+        std::vector<Cell> stops = l.picks;
+        stops.push_back(l.drop);
+        for (const Cell s : stops) {
+            const int b = g.id(s);
+            const std::vector<int> da = distances(g, cur, banned), db = distances(g, b);
+            for (std::size_t n = 0; n < g.nodes.size(); ++n)
+                if (da[n] != std::numeric_limits<int>::max() && db[n] != std::numeric_limits<int>::max() &&
+                    da[n] + db[n] == da[static_cast<std::size_t>(b)])
+                    used[n] = true;
+            const std::vector<int> leg = g.path(cur, b, banned);
+            banned = leg[leg.size() - 2];
+            cur = b;
+        }
+    }
+    return used;
+}
+
+// Road works closing one block of road, with a diversion sign at each end.
+J road_works(int k, Cell c, bool along_x) {
+    J w = obj("RoadWorks" + std::to_string(k));
+    const P p = at(c);
+    pos(w, p.x, 0, p.z);
+    w["rotation"] = vec(0, along_x ? 90 : 0, 0);
+    // The fence stands across the road: a solid obstacle, not a fail object.
+    J fence = obj("Fence");
+    add_comp(fence, box_collider(kRoadWidth, 1.4, 0.8, 0.7));
+    add_child(fence, mesh("Barrier", "box", rgb(0.95, 0.45, 0.1), 0, 0.7, 0, kRoadWidth, 1.0, 0.5, "checker", 0.2));
+    add_child(w, fence);
+    for (int s = 0; s < 5; ++s) add_child(w, model("Cone" + std::to_string(s), "traffic_cone", -4.8 + 2.4 * s, 0, 2.5));
+    add_child(w, mesh("Pit", "box", rgb(0.36, 0.27, 0.18), 0, 0.04, 6, 7, 0.08, 5, "", 0.0, false));
+    add_child(w, mesh("Digger", "box", rgb(0.95, 0.75, 0.1), 2.5, 1.2, 7, 2.4, 2.4, 3.6));
+    add_child(w, mesh("DiggerArm", "box", rgb(0.95, 0.75, 0.1), 0.2, 2.2, 6.4, 0.4, 0.4, 3.2));
+    for (const auto& [n, z] : {std::pair{"DiversionSignA", -12.0}, std::pair{"DiversionSignB", 12.0}}) {
+        J sign = obj(n);
+        pos(sign, kRoadWidth / 2 + 1.2, 0, z);
+        add_child(sign, mesh("Pole", "cylinder", rgb(0.3, 0.3, 0.32), 0, 1.2, 0, 0.07, 1.2, 0.07));
+        add_child(sign, mesh("Board", "box", rgb(0.98, 0.8, 0.1), 0, 2.5, 0, 1.4, 0.9, 0.06, "", 0.4));
+        add_child(sign, mesh("Arrow", "box", rgb(0.1, 0.1, 0.12), 0, 2.5, 0.05, 0.9, 0.18, 0.04));
+        add_child(w, sign);
+    }
+    add_comp(w, comp("MinimapMarker", {{"color", rgb(0.98, 0.6, 0.1)}}));
+    return w;
+}
+
+// A few more people waiting at each stop of the later levels, on the far side
+// of the shelter from the ones who board: the stops look busy, and the
+// boarding counts only the passengers the level lists.
+void add_waiting_crowds(J& extra, const Graph& g) {
+    int look = 3, k = 0;
+    for (std::size_t l = 15; l < kLevels.size(); ++l) {
+        const Route r = plan(g, kLevels[l]);
+        for (std::size_t s = 0; s < kLevels[l].picks.size(); ++s) {
+            const P p = at(kLevels[l].picks[s]);
+            const Dir f = r.arrive[s];
+            const Dir right{f.z, -f.x};
+            for (int m = 0; m < 3; ++m) {
+                const std::string name = "Waiting" + std::to_string(++k);
+                const double along = 2.0 + 1.3 * m, out = 9.2 + 0.5 * (m % 2);
+                add_child(extra, person(name, "AdditionalLevels/" + name, p.x + right.x * out + f.x * along,
+                                        p.z + right.z * out + f.z * along, yaw_of({-right.x, -right.z}), look++));
+            }
+        }
+    }
+}
+
+// Shown by the level controller from level 16 on: road works on blocks that
+// none of these levels needs, and busier stops.
+J additional_levels(const Graph& g) {
+    J extra = obj("AdditionalLevels");
+    extra["active"] = false;
+    const std::vector<bool> used = later_level_roads(g);
+    int works = 0;
+    std::vector<Cell> placed;
+    for (std::size_t n = 0; n < g.nodes.size() && works < 3; ++n) {
+        const Cell c = g.nodes[n];
+        const bool along_x = c.j % kBlockCells == 0;
+        const int at_block = (along_x ? c.i : c.j) % kBlockCells;
+        if (crossing(c) || at_block != 3) continue;
+        // Off every needed road (its crossings may be the closed block's ends), and well apart.
+        bool clear = true;
+        for (std::size_t m = 0; m < g.nodes.size(); ++m)
+            if (used[m] && std::abs(g.nodes[m].i - c.i) + std::abs(g.nodes[m].j - c.j) <= 2) clear = false;
+        for (const Cell q : placed)
+            if (std::abs(q.i - c.i) + std::abs(q.j - c.j) < 9) clear = false;
+        if (!clear) continue;
+        add_child(extra, road_works(++works, c, along_x));
+        placed.push_back(c);
+    }
+    add_waiting_crowds(extra, g);
+    std::cout << "additional levels: " << works << " road works\n";
+    return extra;
+}
+
 J canvas() {
     J c = obj("Canvas");
     add_comp(c, comp("UICanvas", {{"reference_width", 960}, {"reference_height", 720}}));
@@ -1055,9 +1224,9 @@ J canvas() {
     J hud = obj("Hud");
     J timer = ui("Timer", 0.5, 1, 0, -kHudRow, 200, 56);
     add_comp(timer, comp("UIImage", {{"color", rgb(0.08, 0.1, 0.16)}, {"alpha", 0.8}, {"picture", "rounded_rect"}}));
-    add_comp(timer, comp("CounterDisplayManagerPickDrop", {{"CrntTimeText", "Canvas/Hud/Timer/TimeText"}}));
-    add_child(timer, text("TimeText", "10:00", 32, 0.5, 0.5, 0, 0, 200, 56));
+    add_child(timer, countdown());
     add_child(hud, timer);
+    add_parking_displays(hud);
     J coins = ui("CoinImg", 0.5, 1, 0, -kHudRow, 200, 56);
     coins["active"] = false;
     add_comp(coins, comp("UIImage", {{"picture", "coin"}}));
@@ -1170,7 +1339,8 @@ J game_manager(const std::vector<std::string>& level_paths) {
                                           {"LevelFailedTimerText", "Canvas/LevelFailPanel/TimeText"},
                                           {"level10hide", "Town/Props/Level10Hide"},
                                           {"level4hide", "Town/Props/Level4Hide"},
-                                          {"level6hide", "Town/Props/Level6Hide"}}));
+                                          {"level6hide", "Town/Props/Level6Hide"},
+                                          {"additionalLevels", "AdditionalLevels"}}));
     return g;
 }
 
@@ -1305,6 +1475,7 @@ int main(int argc, char** argv) {
     top.push_back(game_manager(paths));
     top.push_back(level_sound());
     top.push_back(road_graph(g));
+    top.push_back(additional_levels(g));
     J groups = J::array();
     for (std::size_t k = 0; k < kLevels.size(); ++k)
         groups.push_back(kLevels[k].stop_components() ? J(paths[k] + "/DropGroup") : J());
@@ -1315,8 +1486,8 @@ int main(int argc, char** argv) {
     top.push_back(canvas());
     // Escape and a phone's back button close the settings, resume, or pause.
     J back = obj("BackKey");
-    add_comp(back, comp("BackKey", {{"buttons", J::array({"Canvas/SettingsPanel/CloseBtn", "Canvas/PausePanel/ResumeBtn",
-                                                          "Canvas/Hud/PauseBtn"})}}));
+    add_comp(back, comp("BackKey", {{"buttons", J::array({"Canvas/SettingsPanel/CloseBtn",
+                                                          "Canvas/PausePanel/ResumeBtn", "Canvas/Hud/PauseBtn"})}}));
     top.push_back(back);
 
     std::ostringstream scene;
