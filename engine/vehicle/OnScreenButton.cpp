@@ -17,25 +17,36 @@ void OnScreenButton::set_external_hold(float amount) {
     external_ = next;
     if (now && !was) pressed = true;
     if (was && !now && pointers_ == 0) pressed = false;
+    show_look();
 }
 
 void OnScreenButton::on_pointer_down(const PointerEvent&) {
     ++pointers_;
     pressed = true;
+    show_look();
 }
 
 void OnScreenButton::on_pointer_up(const PointerEvent&) {
     if (pointers_ == 0) return;
     --pointers_;
     if (pointers_ == 0 && external_ <= 0.0f) pressed = false;
+    show_look();
 }
 
 void OnScreenButton::on_disable() {
     if (pointers_ > 0 || external_ > 0.0f) pressed = false;
     pointers_ = 0;
     external_ = 0.0f;
+    // Hidden, it shows at rest when it comes back, whatever holds it then.
+    look_.show(object(), false, {});
 }
 
-void OnScreenButton::describe(Describer<OnScreenButton>& d) { d.field("pressed", &OnScreenButton::pressed); }
+void OnScreenButton::show_look() { look_.show(object(), pressed, {pressed_tint, pressed_scale}); }
+
+void OnScreenButton::describe(Describer<OnScreenButton>& d) {
+    d.field("pressed", &OnScreenButton::pressed);
+    d.field("pressed_tint", &OnScreenButton::pressed_tint);
+    d.field("pressed_scale", &OnScreenButton::pressed_scale);
+}
 
 }  // namespace engine

@@ -40,10 +40,12 @@ void OnScreenSteeringWheel::on_pointer_down(const PointerEvent& event) {
     pointer_ = event.pointer_id;
     has_grip_ = false;
     drag_to(event.position);
+    show_held();
 }
 
 void OnScreenSteeringWheel::on_pointer_up(const PointerEvent& event) {
     if (held_ && event.pointer_id == pointer_) held_ = false;
+    show_held();
 }
 
 void OnScreenSteeringWheel::drag_to(Vec2 point) {
@@ -82,6 +84,7 @@ void OnScreenSteeringWheel::on_frame() {
             turn_towards(0.0f, return_speed, dt);
     }
     show_angle();
+    show_held();
 }
 
 void OnScreenSteeringWheel::on_disable() {
@@ -89,6 +92,7 @@ void OnScreenSteeringWheel::on_disable() {
     external_ = 0.0f;
     angle_ = 0.0f;
     show_angle();
+    show_held();
 }
 
 void OnScreenSteeringWheel::show_angle() {
@@ -103,6 +107,7 @@ void OnScreenSteeringWheel::describe(Describer<OnScreenSteeringWheel>& d) {
     d.field("max_angle", &OnScreenSteeringWheel::max_angle);
     d.field("return_speed", &OnScreenSteeringWheel::return_speed);
     d.field("key_turn_speed", &OnScreenSteeringWheel::key_turn_speed);
+    d.field("held_tint", &OnScreenSteeringWheel::held_tint);
 }
 
 }  // namespace engine

@@ -7,8 +7,10 @@
 //
 // The object's local roll follows the wheel: roll = -angle degrees, so with
 // y up and z towards the viewer a wheel turned right shows turned clockwise.
+// While a finger holds it, its image brightens by held_tint.
 #include "engine/content/Reflection.h"
 #include "engine/ui/HitTest.h"
+#include "engine/vehicle/OnScreenLook.h"
 
 namespace engine {
 
@@ -19,6 +21,7 @@ public:
     float max_angle = kDefaultMaxAngle;  // degrees each way; not positive counts as the default
     float return_speed = 720.0f;         // degrees per second back to the centre
     float key_turn_speed = 900.0f;       // degrees per second towards a key's or stick's lock
+    Vec3 held_tint{1.3f, 1.3f, 1.3f};   // multiplies the image's colour while held (up to white)
 
     // -1 full left .. 1 full right; exactly 0 when the wheel is centred.
     float steering_input() const;
@@ -40,6 +43,7 @@ private:
     void drag_to(Vec2 point);
     void turn_towards(float target, float speed, float dt);
     void show_angle();
+    void show_held() { look_.show(object(), held_, {held_tint, 1.0f}); }
 
     bool held_ = false;
     int pointer_ = 0;
@@ -48,6 +52,7 @@ private:
     float angle_ = 0.0f;
     float shown_angle_ = 0.0f;
     float external_ = 0.0f;
+    OnScreenLook look_;
 };
 
 }  // namespace engine

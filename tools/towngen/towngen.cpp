@@ -340,6 +340,39 @@ J shelter(const std::string& name, double x, double z, double yaw) {
     return o;
 }
 
+// ---- Road markings and kerbs ------------------------------------------------------
+// Traffic keeps to the right, so on each arm of a crossing the approaching
+// lane is the right half as seen from the traffic heading in: its stop line
+// is painted across that half, just short of the zebra crossing.
+void add_stop_lines(J& roads, const std::string& crossing_name, int a, int b) {
+    constexpr double kFromCentre = kRoadWidth / 2 + 4.6;  // the zebra spans 6.5..9.5 m from the centre
+    constexpr double kLineWidth = 0.5, kLineLength = kRoadWidth / 2 - 1.0;
+    int k = 0;
+    for (const auto& [ux, uz] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        if (!on_road({a + ux, b + uz})) continue;
+        // Heading in is (-ux, -uz); its right-hand side is (-uz, ux).
+        const double x = wx(a) + ux * kFromCentre - uz * kRoadWidth / 4;
+        const double z = wx(b) + uz * kFromCentre + ux * kRoadWidth / 4;
+        const bool across_x = ux != 0;
+        add_child(roads, mesh(crossing_name + "_StopLine" + std::to_string(k++), "plane", rgb(0.95, 0.95, 0.95), x,
+                              kRoadY + 0.006, z, across_x ? kLineWidth : kLineLength, 1,
+                              across_x ? kLineLength : kLineWidth, "", 0, false));
+    }
+}
+
+// A light kerb stone, a little above the pavement, along each edge of a block.
+void add_kerbs(J& block, double side) {
+    constexpr double kKerbWidth = 0.3, kKerbHeight = 0.17;
+    const double edge = side / 2 - kKerbWidth / 2;
+    int k = 0;
+    for (const auto& [dx, dz] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}}) {
+        const bool along_z = dx != 0.0;
+        add_child(block, mesh("Kerb" + std::to_string(k++), "box", rgb(0.86, 0.86, 0.84), dx * edge, kKerbHeight / 2,
+                              dz * edge, along_z ? kKerbWidth : side, kKerbHeight, along_z ? side : kKerbWidth,
+                              "concrete", 0, false));
+    }
+}
+
 // The town: ground, edge walls, roads, crossings, pavements, buildings, trees, stop shelters.
 J town(const std::vector<P>& stop_spots, const std::vector<double>& stop_yaws) {
     J t = obj("Town");
@@ -396,6 +429,7 @@ J town(const std::vector<P>& stop_spots, const std::vector<double>& stop_yaws) {
                          wx(b) + dz, dx != 0.0 ? 3 : kRoadWidth, 1, dx != 0.0 ? kRoadWidth : 3, "crosswalk", 0, false);
                 add_child(roads, zc);
             }
+            add_stop_lines(roads, n, a, b);
         }
     add_child(t, roads);
 
@@ -409,6 +443,7 @@ J town(const std::vector<P>& stop_spots, const std::vector<double>& stop_yaws) {
             J b = obj("Block_" + std::to_string(bi) + "_" + std::to_string(bj));
             pos(b, cx, 0, cz);
             add_child(b, mesh("Pavement", "box", rgb(0.68, 0.68, 0.66), 0, 0.06, 0, inner, 0.12, inner, "concrete"));
+            add_kerbs(b, inner);
             add_child(b, mesh("Lawn", "plane", rgb(0.34, 0.58, 0.3), 0, 0.125, 0, inner - 14, 1, inner - 14, "grass"));
             const bool park = (bi == 1 && bj == 2);
             int n = 0;
@@ -1217,6 +1252,82 @@ J additional_levels(const Graph& g) {
     return extra;
 }
 
+// ---- The on-screen driving controls ---------------------------------------------
+// Each control says what it does at a glance: the direction buttons carry
+// arrows, the accelerator is a green pedal with an up arrow, the brake a red
+// one with a down arrow (it reverses once stopped), the handbrake an amber
+// disc marked P. Held, a button darkens and shrinks; the wheel brightens.
+
+// A picture filling the middle of its parent (the given shares of its width and height), so it follows the parent's size.
+J icon(const std::string& name, double w_share, double h_share) {
+    J o = obj(name);
+    J f = J::object();
+    f["anchor_min"] = J::array({r3(0.5 - w_share / 2), r3(0.5 - h_share / 2)});
+    f["anchor_max"] = J::array({r3(0.5 + w_share / 2), r3(0.5 + h_share / 2)});
+    f["anchored_position"] = J::array({0, 0});
+    f["size"] = J::array({0, 0});
+    f["pivot"] = J::array({0.5, 0.5});
+    add_comp(o, comp("UIRectLayout", f));
+    return o;
+}
+
+J control_pad(const std::string& name, const std::string& picture, J color, double ax, double x, double y, double w,
+              double h) {
+    J o = pad(name, picture, ax, 0, x, y, w, h);
+    o["components"][1]["fields"]["color"] = std::move(color);
+    return o;
+}
+
+J arrow_pad(const std::string& name, const std::string& picture, const std::string& arrow, J color, double ax,
+            double x, double y, double w, double h) {
+    J o = control_pad(name, picture, std::move(color), ax, x, y, w, h);
+    const double side = 0.6 * std::min(w, h);
+    J a = icon("Arrow", side / w, side / h);
+    add_comp(a, comp("UIImage", {{"picture", arrow}}));
+    add_child(o, a);
+    return o;
+}
+
+J handbrake_pad() {
+    J o = control_pad("Handbrake", "circle", rgb(0.98, 0.74, 0.12), 1, -150, 260, 90, 90);
+    J ring = icon("Icon", 0.72, 0.72);
+    add_comp(ring, comp("UIImage", {{"picture", "ring"}, {"color", rgb(0.2, 0.14, 0.04)}}));
+    add_comp(ring, comp("UIText", {{"text", "P"}, {"font_size", 34}, {"color", rgb(0.2, 0.14, 0.04)}}));
+    add_child(o, ring);
+    return o;
+}
+
+J driving_controls() {
+    J controls = obj("Controls");
+    add_comp(controls, comp("VehicleControls", {{"wheel", "Canvas/Controls/WheelGroup/Wheel"},
+                                                {"steer_left", "Canvas/Controls/ButtonsGroup/LeftBtn"},
+                                                {"steer_right", "Canvas/Controls/ButtonsGroup/RightBtn"},
+                                                {"accelerate", "Canvas/Controls/Accelerate"},
+                                                {"brake", "Canvas/Controls/Brake"},
+                                                {"handbrake", "Canvas/Controls/Handbrake"},
+                                                {"buttons_group", "Canvas/Controls/ButtonsGroup"},
+                                                {"tilt_group", "Canvas/Controls/TiltGroup"},
+                                                {"wheel_group", "Canvas/Controls/WheelGroup"}}));
+    J wheel_group = obj("WheelGroup");
+    J wheel = ui("Wheel", 0, 0, 150, 150, 220, 220);
+    add_comp(wheel, comp("UIImage", {{"picture", "steering_wheel"}, {"color", rgb(0.76, 0.78, 0.82)}, {"alpha", 0.9}}));
+    add_comp(wheel, comp("OnScreenSteeringWheel"));
+    add_child(wheel_group, wheel);
+    add_child(controls, wheel_group);
+    J buttons_group = obj("ButtonsGroup");
+    const J blue = rgb(0.22, 0.45, 0.82);
+    add_child(buttons_group, arrow_pad("LeftBtn", "circle", "arrow_left", blue, 0, 90, 100, 120, 120));
+    add_child(buttons_group, arrow_pad("RightBtn", "circle", "arrow_right", blue, 0, 230, 100, 120, 120));
+    add_child(controls, buttons_group);
+    J tilt_group = obj("TiltGroup");
+    add_child(tilt_group, text("TiltHint", "Tilt to steer", 22, 0, 0, 150, 60, 240, 40));
+    add_child(controls, tilt_group);
+    add_child(controls, arrow_pad("Accelerate", "pedal", "arrow_up", rgb(0.3, 0.78, 0.38), 1, -90, 120, 110, 170));
+    add_child(controls, arrow_pad("Brake", "pedal", "arrow_down", rgb(0.9, 0.3, 0.26), 1, -220, 100, 110, 140));
+    add_child(controls, handbrake_pad());
+    return controls;
+}
+
 J canvas() {
     J c = obj("Canvas");
     add_comp(c, comp("UICanvas", {{"reference_width", 960}, {"reference_height", 720}}));
@@ -1241,33 +1352,7 @@ J canvas() {
     add_readouts(hud);
     add_child(c, hud);
 
-    J controls = obj("Controls");
-    add_comp(controls, comp("VehicleControls", {{"wheel", "Canvas/Controls/WheelGroup/Wheel"},
-                                                {"steer_left", "Canvas/Controls/ButtonsGroup/LeftBtn"},
-                                                {"steer_right", "Canvas/Controls/ButtonsGroup/RightBtn"},
-                                                {"accelerate", "Canvas/Controls/Accelerate"},
-                                                {"brake", "Canvas/Controls/Brake"},
-                                                {"handbrake", "Canvas/Controls/Handbrake"},
-                                                {"buttons_group", "Canvas/Controls/ButtonsGroup"},
-                                                {"tilt_group", "Canvas/Controls/TiltGroup"},
-                                                {"wheel_group", "Canvas/Controls/WheelGroup"}}));
-    J wheel_group = obj("WheelGroup");
-    J wheel = ui("Wheel", 0, 0, 150, 150, 220, 220);
-    add_comp(wheel, comp("UIImage", {{"picture", "steering_wheel"}, {"alpha", 0.9}}));
-    add_comp(wheel, comp("OnScreenSteeringWheel"));
-    add_child(wheel_group, wheel);
-    add_child(controls, wheel_group);
-    J buttons_group = obj("ButtonsGroup");
-    add_child(buttons_group, pad("LeftBtn", "circle", 0, 0, 90, 100, 120, 120));
-    add_child(buttons_group, pad("RightBtn", "circle", 0, 0, 230, 100, 120, 120));
-    add_child(controls, buttons_group);
-    J tilt_group = obj("TiltGroup");
-    add_child(tilt_group, text("TiltHint", "Tilt to steer", 22, 0, 0, 150, 60, 240, 40));
-    add_child(controls, tilt_group);
-    add_child(controls, pad("Accelerate", "pedal", 1, 0, -90, 120, 110, 170));
-    add_child(controls, pad("Brake", "pedal", 1, 0, -220, 100, 110, 140));
-    add_child(controls, pad("Handbrake", "circle", 1, 0, -150, 260, 90, 90));
-    add_child(c, controls);
+    add_child(c, driving_controls());
 
     J pausep = panel("PausePanel", 460, 470);
     add_child(pausep, text("Title", "PAUSED", 40, 0.5, 0.5, 0, 180, 400, 60));
