@@ -14,9 +14,9 @@
 #include "engine/ui/Ui.h"
 #include "game/menu/BusSelectionPane.h"
 #include "game/menu/BusStatus.h"
-#include "game/state/LoadingBarScript.h"
 #include "game/menu/LoadingStripe.h"
 #include "game/menu/mainmenu.h"
+#include "game/state/LoadingBarScript.h"
 #include "game/state/SceneTable.h"
 
 namespace {
