@@ -8,7 +8,9 @@
 #include "game/cameras/SmoothFollowCustoms.h"
 #include "game/menu/BusParkingLevelUnlocker.h"
 #include "game/menu/BusSelectionPane.h"
+#include "game/menu/BusLockSign.h"
 #include "game/menu/BusStatus.h"
+#include "game/menu/LoadingStripe.h"
 #include "game/menu/FSlider.h"
 #include "game/menu/GoCr.h"
 #include "game/menu/LevelSelectionScript.h"
@@ -68,6 +70,8 @@ void register_components(engine::Registry& r) {
     r.add<LevelSelectionScript>("LevelSelectionScript");
     r.add<BusSelectionPane>("BusSelectionPane");
     r.add<BusStatus>("BusStatus");
+    r.add<BusLockSign>("BusLockSign");
+    r.add<LoadingStripe>("LoadingStripe");
     r.add<GoCr>("GoCr");
     r.add<FSlider>("FSlider");
     r.add<CameraMove>("CameraMove");

@@ -30,6 +30,10 @@ glm::vec4 button_tint(const Object& object) {
     return glm::vec4(1.0f);
 }
 
+// One corner radius in pixels for every rounded plate, whatever its shape: a
+// rounded picture stretched over a wide rect would round its ends unevenly.
+float plate_radius(const UiRect& rect, float scale) { return std::min(12.0f * scale, rect.size.y * 0.3f); }
+
 glm::vec4 rgba(const Vec3& c, float a) {
     return glm::vec4(glm::clamp(c, Vec3(0.0f), Vec3(1.0f)), std::clamp(finite_or(a, 1.0f), 0.0f, 1.0f));
 }
@@ -188,7 +192,12 @@ void UiRenderer::draw_graphics(const Object& object, const UiRect& rect, float s
         const float fill = std::clamp(finite_or(image->fill_amount, 1.0f), 0.0f, 1.0f);
         UiRect filled = rect;
         filled.size.x *= fill;
-        quad(filled, {0, 0}, {fill, 1}, rgba(image->color, image->alpha) * tint, textures_->get(image->picture));
+        const glm::vec4 colour = rgba(image->color, image->alpha) * tint;
+        // Rounded plates and the plain plates of buttons are drawn as rounded quads, not as the picture.
+        if (image->picture == "rounded_rect" || (image->picture.empty() && object.get<Button>()))
+            quad(filled, {0, 0}, {1, 1}, colour, textures_->white(), plate_radius(rect, scale));
+        else
+            quad(filled, {0, 0}, {fill, 1}, colour, textures_->get(image->picture));
         drew_plate = true;
     }
     if (const auto* raw = object.get<RawImage>(); raw && raw->enabled()) {
@@ -218,7 +227,7 @@ void UiRenderer::draw_graphics(const Object& object, const UiRect& rect, float s
         drew_plate = true;
     }
     if (!drew_plate && object.get<Button>() && object.get<Button>()->enabled())
-        quad(rect, {0, 0}, {1, 1}, kPlate * tint, textures_->white(), std::min(12.0f * scale, rect.size.y * 0.3f));
+        quad(rect, {0, 0}, {1, 1}, kPlate * tint, textures_->white(), plate_radius(rect, scale));
     text(object, rect, scale);
 }
 
