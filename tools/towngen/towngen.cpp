@@ -651,10 +651,11 @@ void add_camera_views(J& cam) {
     add_comp(cam, comp("CameraViews"));
 }
 
-// When the way to the drop-off shows, the bus is let go, whichever bus it is.
+// When the way to the finish shows, the bus held at the drop-off stop is let
+// go (whichever bus the level uses), while the stop still shows its passengers.
 void add_bus_release(J& lv) {
     for (J& child : lv["children"]) {
-        if (child["name"] != "DropOffNavigation") continue;
+        if (child["name"] != "FinishPointNavigation") continue;
         for (int n = 0; n < 3; ++n) {
             J release = obj("BusRelease" + std::to_string(n));
             add_comp(release, comp("BusPickDropBrakeActivatorDeActivator", {{"bus", "Buses/Bus" + std::to_string(n)}}));
