@@ -612,7 +612,7 @@ constexpr double kSeatPitch = 8;
 
 J dial(const std::string& name, double x, double y, double z) {
     J d = mesh(name, "cylinder", rgb(0.92, 0.92, 0.86), x, y, z, 0.15, 0.02, 0.15, "", 0.35, false);
-    d["rotation"] = vec(75, 0, 0);
+    d["rotation"] = vec(-75, 0, 0);
     add_child(d, mesh("Needle", "box", rgb(0.9, 0.15, 0.1), 0.2, 0.7, 0, 0.45, 1.2, 0.08, "", 0.6, false));
     d["children"][0]["rotation"] = vec(0, 35, 0);
     return d;
@@ -629,13 +629,13 @@ void add_driver_seat(J& b, int n) {
     J dash = obj("Dashboard");
     dash["active"] = false;
     add_child(dash, mesh("Panel", "box", rgb(0.16, 0.16, 0.18), 0, s.y - 0.55, s.z + 0.8, 2.4, 0.36, 0.6, "", 0.0, false));
-    J wheel = mesh("Wheel", "cylinder", rgb(0.06, 0.06, 0.07), kSeatX, s.y - 0.5, s.z + 0.42, 0.55, 0.03, 0.55, "", 0.0,
+    J wheel = mesh("Wheel", "cylinder", rgb(0.22, 0.22, 0.24), kSeatX, s.y - 0.44, s.z + 0.4, 0.55, 0.03, 0.55, "", 0.0,
                    false);
-    wheel["rotation"] = vec(50, 0, 0);
+    wheel["rotation"] = vec(-50, 0, 0);
     add_child(wheel, mesh("Hub", "cylinder", rgb(0.35, 0.35, 0.38), 0, 1.0, 0, 0.25, 1.0, 0.25, "", 0.0, false));
     add_child(dash, wheel);
-    add_child(dash, dial("Speedometer", kSeatX - 0.17, s.y - 0.33, s.z + 0.62));
-    add_child(dash, dial("RevCounter", kSeatX + 0.17, s.y - 0.33, s.z + 0.62));
+    add_child(dash, dial("Speedometer", kSeatX - 0.3, s.y - 0.29, s.z + 0.62));
+    add_child(dash, dial("RevCounter", kSeatX + 0.3, s.y - 0.29, s.z + 0.62));
     add_child(b, dash);
 }
 
