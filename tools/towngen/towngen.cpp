@@ -628,7 +628,8 @@ void add_driver_seat(J& b, int n) {
     add_child(b, seat);
     J dash = obj("Dashboard");
     dash["active"] = false;
-    add_child(dash, mesh("Panel", "box", rgb(0.16, 0.16, 0.18), 0, s.y - 0.55, s.z + 0.8, 2.4, 0.36, 0.6, "", 0.0, false));
+    add_child(dash,
+              mesh("Panel", "box", rgb(0.16, 0.16, 0.18), 0, s.y - 0.55, s.z + 0.8, 2.4, 0.36, 0.6, "", 0.0, false));
     J wheel = mesh("Wheel", "cylinder", rgb(0.22, 0.22, 0.24), kSeatX, s.y - 0.44, s.z + 0.4, 0.55, 0.03, 0.55, "", 0.0,
                    false);
     wheel["rotation"] = vec(-50, 0, 0);
