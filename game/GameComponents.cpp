@@ -4,6 +4,8 @@
 #include "game/art/GameArt.h"
 #include "game/cameras/CameraMove.h"
 #include "game/cameras/CameraRotator.h"
+#include "game/cameras/CameraViews.h"
+#include "game/cameras/DriverSeatView.h"
 #include "game/cameras/MySmoothFollow.h"
 #include "game/cameras/SmoothFollowCustoms.h"
 #include "game/menu/BusParkingLevelUnlocker.h"
@@ -62,6 +64,8 @@ void register_components(engine::Registry& r) {
     r.add<CameraRotator>("CameraRotator");
     r.add<SmoothFollowCustoms>("SmoothFollowCustoms");
     r.add<MySmoothFollow>("MySmoothFollow");
+    r.add<DriverSeatView>("DriverSeatView");
+    r.add<CameraViews>("CameraViews");
     r.add<mainmenu>("mainmenu");
     r.add<PickDropLevelUnlocker>("PickDropLevelUnlocker");
     r.add<ParkingLevelUnlocker>("ParkingLevelUnlocker");

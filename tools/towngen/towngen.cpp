@@ -634,6 +634,72 @@ void add_door(J& b, const std::string& path) {
     add_child(b, step);
 }
 
+// ---- The camera views, the driver's seat and the brake helpers -----------------------
+
+// Where the driver's eye sits on each bus, just inside the windscreen on the
+// left (the doorway is on the right), and how far down it looks.
+struct SeatSpot {
+    double y, z;
+};
+const SeatSpot kDriverSeats[3] = {{2.2, 5.68}, {2.1, 5.68}, {2.6, 5.78}};
+constexpr double kSeatX = -0.6;
+constexpr double kSeatPitch = 8;
+
+J dial(const std::string& name, double x, double y, double z) {
+    J d = mesh(name, "cylinder", rgb(0.92, 0.92, 0.86), x, y, z, 0.15, 0.02, 0.15, "", 0.35, false);
+    d["rotation"] = vec(-75, 0, 0);
+    add_child(d, mesh("Needle", "box", rgb(0.9, 0.15, 0.1), 0.2, 0.7, 0, 0.45, 1.2, 0.08, "", 0.6, false));
+    d["children"][0]["rotation"] = vec(0, 35, 0);
+    return d;
+}
+
+// The seat point and the dashboard in front of it: a dark panel, the wheel
+// and two dials. The dashboard shows only while the driver's view is on.
+void add_driver_seat(J& b, int n) {
+    const SeatSpot s = kDriverSeats[n];
+    J seat = obj("DriverSeat");
+    pos(seat, kSeatX, s.y, s.z);
+    seat["rotation"] = vec(kSeatPitch, 0, 0);
+    add_child(b, seat);
+    J dash = obj("Dashboard");
+    dash["active"] = false;
+    add_child(dash,
+              mesh("Panel", "box", rgb(0.16, 0.16, 0.18), 0, s.y - 0.55, s.z + 0.8, 2.4, 0.36, 0.6, "", 0.0, false));
+    J wheel = mesh("Wheel", "cylinder", rgb(0.22, 0.22, 0.24), kSeatX, s.y - 0.44, s.z + 0.4, 0.55, 0.03, 0.55, "", 0.0,
+                   false);
+    wheel["rotation"] = vec(-50, 0, 0);
+    add_child(wheel, mesh("Hub", "cylinder", rgb(0.35, 0.35, 0.38), 0, 1.0, 0, 0.25, 1.0, 0.25, "", 0.0, false));
+    add_child(dash, wheel);
+    add_child(dash, dial("Speedometer", kSeatX - 0.3, s.y - 0.29, s.z + 0.62));
+    add_child(dash, dial("RevCounter", kSeatX + 0.3, s.y - 0.29, s.z + 0.62));
+    add_child(b, dash);
+}
+
+// The camera button's views beyond the trailing one: a chase view whose
+// pivot is ahead of the bus, a high view, and the driver's seat.
+void add_camera_views(J& cam) {
+    add_comp(cam, comp_off("SmoothFollowCustoms", {{"Positions", J::array()},
+                                                   {"distance", 18},
+                                                   {"heightDamping", 2},
+                                                   {"offset", vec(0, 2.5, 8)}}));
+    add_comp(cam, comp_off("MySmoothFollow", {{"distance", 12}, {"height", 9}}));
+    add_comp(cam, comp_off("DriverSeatView"));
+    add_comp(cam, comp("CameraViews"));
+}
+
+// When the way to the finish shows, the bus held at the drop-off stop is let
+// go (whichever bus the level uses), while the stop still shows its passengers.
+void add_bus_release(J& lv) {
+    for (J& child : lv["children"]) {
+        if (child["name"] != "FinishPointNavigation") continue;
+        for (int n = 0; n < 3; ++n) {
+            J release = obj("BusRelease" + std::to_string(n));
+            add_comp(release, comp("BusPickDropBrakeActivatorDeActivator", {{"bus", "Buses/Bus" + std::to_string(n)}}));
+            add_child(child, release);
+        }
+    }
+}
+
 J bus(int n, const std::vector<std::string>& level_paths) {
     const std::string path = "Buses/Bus" + std::to_string(n);
     J b = obj("Bus" + std::to_string(n));
@@ -679,6 +745,7 @@ J bus(int n, const std::vector<std::string>& level_paths) {
     side["rotation"] = vec(12, -128, 0);
     add_comp(side, comp("Camera", {{"field_of_view", 55}, {"depth", 1}}));
     add_child(b, side);
+    add_driver_seat(b, n);
     add_bus_sounds(b, path);
     return b;
 }
@@ -910,6 +977,7 @@ LevelOut level(const Graph& g, int n, const LevelSpec& l, const Route& r) {
                                  {"pickUpNavigation", path + "/PickUpNavigation"},
                                  {"dropOffNavigation", path + "/DropOffNavigation"},
                                  {"finishPointNavigation", path + "/FinishPointNavigation"}}));
+    add_bus_release(lv);
     out.fails = fails;
     out.object = std::move(lv);
     return out;
@@ -1328,6 +1396,16 @@ J driving_controls() {
     return controls;
 }
 
+// The parking brake beside the handbrake: tap it and the handbrake stays on
+// until the handbrake itself is pressed and let go.
+J park_brake() {
+    J o = ui("ParkBrake", 1, 0, -255, 260, 80, 80);
+    add_comp(o, comp("UIImage", {{"picture", "circle"}, {"color", rgb(0.85, 0.2, 0.2)}, {"alpha", 0.85}}));
+    add_comp(o, comp("CarBrakeHandler", {{"handBrake", "Canvas/Controls/Handbrake"}}));
+    add_child(o, text("Label", "P", 30, 0.5, 0.5, 0, 0, 80, 80));
+    return o;
+}
+
 J canvas() {
     J c = obj("Canvas");
     add_comp(c, comp("UICanvas", {{"reference_width", 960}, {"reference_height", 720}}));
@@ -1346,13 +1424,15 @@ J canvas() {
     J pause = button("PauseBtn", "II", "OnClickPauseBtn", 0, 0, 70, 70);
     pause["components"][0] = layout(1, 1, -55, -55, 70, 70);
     add_child(hud, pause);
-    J cam = button("CameraBtn", "CAM", "ChangeCam", 0, 0, 90, 70, "MainCamera#CameraRotator");
+    J cam = button("CameraBtn", "CAM", "Next", 0, 0, 90, 70, "MainCamera#CameraViews");
     cam["components"][0] = layout(1, 1, -150, -55, 90, 70);
     add_child(hud, cam);
     add_readouts(hud);
     add_child(c, hud);
 
-    add_child(c, driving_controls());
+    J controls = driving_controls();
+    add_child(controls, park_brake());
+    add_child(c, controls);
 
     J pausep = panel("PausePanel", 460, 470);
     add_child(pausep, text("Title", "PAUSED", 40, 0.5, 0.5, 0, 180, 400, 60));
@@ -1440,6 +1520,7 @@ J cameras() {
                                           {"rotationDamping", 3},
                                           {"yOffset", 2},
                                           {"mySteer", "Canvas/Controls/WheelGroup/Wheel"}}));
+    add_camera_views(main);
     list.push_back(main);
     J pd = obj("PickDropCamera");
     pd["tag"] = "PickDropCamera";
