@@ -21,7 +21,7 @@ public:
     float max_angle = kDefaultMaxAngle;  // degrees each way; not positive counts as the default
     float return_speed = 720.0f;         // degrees per second back to the centre
     float key_turn_speed = 900.0f;       // degrees per second towards a key's or stick's lock
-    Vec3 held_tint{1.3f, 1.3f, 1.3f};   // multiplies the image's colour while held (up to white)
+    Vec3 held_tint{1.3f, 1.3f, 1.3f};    // multiplies the image's colour while held (up to white)
 
     // -1 full left .. 1 full right; exactly 0 when the wheel is centred.
     float steering_input() const;
