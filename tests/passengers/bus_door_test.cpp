@@ -14,6 +14,7 @@
 #include "game/passengers/BusDoor.h"
 #include "game/passengers/BusEntryPoint.h"
 #include "game/passengers/PickUpPassenger.h"
+#include "tests/common/ShippedGameTest.h"
 #include "tests/passengers/PassengerFixture.h"
 
 namespace {
@@ -89,30 +90,8 @@ TEST_F(BusDoorTest, TheDoorIsOpenExactlyWhilePassengersWalkAboardOrOff) {
 
 // The shipped scene: a walker set off from around each bus ends in the
 // doorway, and on its way never stands inside the body's outline.
-class ShippedBusTest : public ::testing::Test {
+class ShippedBusTest : public testkit::ShippedGameTest {
 protected:
-    void SetUp() override {
-        store = engine::Store::in_memory();
-        runtime = std::make_unique<engine::Runtime>(*store);
-        app::register_all_components(engine::Registry::of(*runtime));
-        physics = std::make_unique<engine::PhysicsWorld>(*runtime);
-        std::string error;
-        ASSERT_TRUE(engine::load_build_list(BUSGAME_CONTENT_DIR, entries, error)) << error;
-        runtime->set_build_list(entries, engine::scene_file_source(BUSGAME_CONTENT_DIR));
-    }
-    void TearDown() override {
-        physics.reset();
-        runtime.reset();
-    }
-    int scene_index() const {
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].name == "PickAndDropGamePlay") return static_cast<int>(i);
-        return -1;
-    }
-    std::unique_ptr<engine::Store> store;
-    std::unique_ptr<engine::Runtime> runtime;
-    std::unique_ptr<engine::PhysicsWorld> physics;
-    std::vector<engine::SceneEntry> entries;
 };
 
 TEST_F(ShippedBusTest, WalkersEndInTheDoorwayNotThroughTheBody) {

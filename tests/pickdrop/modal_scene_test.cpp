@@ -20,24 +20,18 @@
 #include "game/pickdrop/GamePlayPickDrop.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneTable.h"
+#include "tests/common/ShippedGameTest.h"
 
 namespace {
 
 const engine::Vec2 kScreen{1280, 720};
 
-class ShippedModal : public ::testing::Test {
+class ShippedModal : public testkit::ShippedGameTest {
 protected:
     void SetUp() override {
-        store = engine::Store::in_memory();
-        runtime = std::make_unique<engine::Runtime>(*store);
-        app::register_all_components(engine::Registry::of(*runtime));
-        physics = std::make_unique<engine::PhysicsWorld>(*runtime);
+        ShippedGameTest::SetUp();
         runtime->add_system(&input);
         engine::set_screen_size(*runtime, kScreen);
-        std::vector<engine::SceneEntry> entries;
-        std::string error;
-        ASSERT_TRUE(engine::load_build_list(BUSGAME_CONTENT_DIR, entries, error)) << error;
-        runtime->set_build_list(entries, engine::scene_file_source(BUSGAME_CONTENT_DIR));
         store->set_int(game::keys::level_no, 1);
         ASSERT_TRUE(runtime->load_now(game::scenes::pick_and_drop));
         frames(3);
@@ -45,11 +39,8 @@ protected:
         ASSERT_NE(level, nullptr);
     }
     void TearDown() override {
-        physics.reset();
-        runtime.reset();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) runtime->run_frame(1.0 / 60.0);
+        runtime->remove_system(&input);
+        ShippedGameTest::TearDown();
     }
     engine::Vec2 centre_of(const std::string& path) const {
         engine::UiRect rect;
@@ -70,9 +61,6 @@ protected:
         return pressed;
     }
 
-    std::unique_ptr<engine::Store> store;
-    std::unique_ptr<engine::Runtime> runtime;
-    std::unique_ptr<engine::PhysicsWorld> physics;
     engine::InputSystem input;
     game::GamePlayPickDrop* level = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "game/pickdrop/Autopilot.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
 #include "game/state/Tags.h"
+#include "tests/common/ShippedGameTest.h"
 
 namespace {
 
@@ -56,30 +57,8 @@ TEST(TownFiles, CommittedSceneAndTemplatesMatchTheGenerator) {
 }
 
 // The shipped pick-and-drop scene through the real loader.
-class TownScene : public ::testing::Test {
+class TownScene : public testkit::ShippedGameTest {
 protected:
-    void SetUp() override {
-        store = engine::Store::in_memory();
-        runtime = std::make_unique<engine::Runtime>(*store);
-        engine::Registry& registry = engine::Registry::of(*runtime);
-        app::register_all_components(registry);
-        physics = std::make_unique<engine::PhysicsWorld>(*runtime);
-        std::string error;
-        ASSERT_TRUE(engine::load_build_list(BUSGAME_CONTENT_DIR, entries, error)) << error;
-        runtime->set_build_list(entries, engine::scene_file_source(BUSGAME_CONTENT_DIR));
-    }
-    void TearDown() override {
-        physics.reset();
-        runtime.reset();
-    }
-    int scene_index() const {
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].name == "PickAndDropGamePlay") return static_cast<int>(i);
-        return -1;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) runtime->run_frame(1.0 / 60.0);
-    }
     static std::string faults() {
         std::string out;
         for (const auto& line : engine::Log::lines())
@@ -87,10 +66,6 @@ protected:
                 out += line.text + "\n";
         return out;
     }
-    std::unique_ptr<engine::Store> store;
-    std::unique_ptr<engine::Runtime> runtime;
-    std::unique_ptr<engine::PhysicsWorld> physics;
-    std::vector<engine::SceneEntry> entries;
 };
 
 // Each level with each of the three buses: it loads, places the bus at its
