@@ -1,0 +1,269 @@
+#include "engine/render/MinimapRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/Scene.h"
+#include "engine/minimap/MinimapController.h"
+#include "engine/minimap/MinimapFrame.h"
+#include "engine/minimap/MinimapRoads.h"
+#include "engine/render/MinimapShaders.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+const glm::vec4 kOutline(0.04f, 0.05f, 0.06f, 0.9f);
+
+float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+glm::vec4 rgba(const Vec3& c, float a) {
+    return glm::vec4(glm::clamp(c, Vec3(0.0f), Vec3(1.0f)), std::clamp(finite_or(a, 1.0f), 0.0f, 1.0f));
+}
+
+using Vertex = MinimapRenderer::Vertex;
+
+Vertex vertex(Vec2 p, Vec2 uv, glm::vec4 c, bool disc) {
+    return Vertex{p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, disc ? 1.0f : 0.0f};
+}
+
+// Two triangles over the corners a, b, c, d in turn.
+void push_quad(std::vector<Vertex>& out, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+    out.insert(out.end(), {a, b, c, a, c, d});
+}
+
+// A stretch of road from a to b, `half` wide either side.
+void push_road(std::vector<Vertex>& out, Vec2 a, Vec2 b, float half) {
+    const Vec2 along = b - a;
+    const float length = std::sqrt(along.x * along.x + along.y * along.y);
+    if (length < 1e-4f) return;
+    const Vec2 side = Vec2(-along.y, along.x) * (half / length);
+    const glm::vec4 white(1.0f);
+    const Vec2 uv(0.5f);
+    push_quad(out, vertex(a + side, uv, white, false), vertex(b + side, uv, white, false),
+              vertex(b - side, uv, white, false), vertex(a - side, uv, white, false));
+}
+
+// A round joint where roads meet, so that turns have no notch.
+void push_joint(std::vector<Vertex>& out, Vec2 p, float half) {
+    const glm::vec4 white(1.0f);
+    push_quad(out, vertex(p + Vec2(-half, -half), {0, 0}, white, true), vertex(p + Vec2(half, -half), {1, 0}, white, true),
+              vertex(p + Vec2(half, half), {1, 1}, white, true), vertex(p + Vec2(-half, half), {0, 1}, white, true));
+}
+
+std::vector<Vertex> road_vertices(const MinimapRoads& roads) {
+    std::vector<Vertex> out;
+    const float half = std::max(finite_or(roads.width, 0.0f), 0.0f) * 0.5f;
+    if (half <= 0.0f) return out;
+    std::vector<bool> joined(roads.points.size(), false);
+    const auto ground = [&](std::int32_t i) {
+        const Vec3& p = roads.points[static_cast<std::size_t>(i)];
+        return Vec2(p.x, p.z);
+    };
+    const std::size_t links = std::min(roads.link_from.size(), roads.link_to.size());
+    for (std::size_t i = 0; i < links; ++i) {
+        if (!roads.link_usable(i)) continue;
+        push_road(out, ground(roads.link_from[i]), ground(roads.link_to[i]), half);
+        joined[static_cast<std::size_t>(roads.link_from[i])] = true;
+        joined[static_cast<std::size_t>(roads.link_to[i])] = true;
+    }
+    for (std::size_t i = 0; i < joined.size(); ++i)
+        if (joined[i]) push_joint(out, ground(static_cast<std::int32_t>(i)), half);
+    return out;
+}
+
+}  // namespace
+
+MinimapRenderer::~MinimapRenderer() {
+    glDeleteProgram(program_);
+    const GLuint buffers[] = {road_buffer_, buffer_};
+    const GLuint arrays[] = {road_vao_, vao_};
+    glDeleteBuffers(2, buffers);
+    glDeleteVertexArrays(2, arrays);
+}
+
+void MinimapRenderer::make_vertex_array(GLuint& vao, GLuint& buffer) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const auto attribute = [&](GLuint index, GLint count, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 2, offsetof(Vertex, x));
+    attribute(1, 2, offsetof(Vertex, u));
+    attribute(2, 4, offsetof(Vertex, r));
+    attribute(3, 1, offsetof(Vertex, disc));
+    glBindVertexArray(0);
+}
+
+bool MinimapRenderer::init(TextureLibrary& textures, std::string& error) {
+    textures_ = &textures;
+    program_ = gl::build_program("minimap", shaders::kMinimapVertex, shaders::kMinimapFragment, error);
+    if (!program_) return false;
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    u_transform_ = glGetUniformLocation(program_, "u_transform");
+    u_screen_ = glGetUniformLocation(program_, "u_screen");
+    u_tint_ = glGetUniformLocation(program_, "u_tint");
+    u_clip_centre_ = glGetUniformLocation(program_, "u_clip_centre");
+    u_clip_radius_ = glGetUniformLocation(program_, "u_clip_radius");
+    u_clip_round_ = glGetUniformLocation(program_, "u_clip_round");
+    make_vertex_array(road_vao_, road_buffer_);
+    make_vertex_array(vao_, buffer_);
+    return true;
+}
+
+void MinimapRenderer::begin_frame(const Scene& scene) {
+    maps_.clear();
+    for (const MinimapController* map : scene.index().all_components<MinimapController>(false))
+        if (const Object* panel = map->panel.get(); panel && map->active_and_enabled()) maps_.emplace_back(panel, map);
+}
+
+const MinimapController* MinimapRenderer::map_of(const Object& panel) const {
+    for (const auto& [object, map] : maps_)
+        if (object == &panel) return map;
+    return nullptr;
+}
+
+void MinimapRenderer::upload_roads(const MinimapRoads* roads) {
+    const ObjectRef holder(roads ? &roads->object() : nullptr);
+    const std::size_t points = roads ? roads->points.size() : 0;
+    const std::size_t links = roads ? std::min(roads->link_from.size(), roads->link_to.size()) : 0;
+    const float width = roads ? finite_or(roads->width, 0.0f) : 0.0f;
+    if (holder == road_holder_ && points == road_points_ && links == road_links_ && width == road_width_) return;
+    road_holder_ = holder;
+    road_points_ = points;
+    road_links_ = links;
+    road_width_ = width;
+    const std::vector<Vertex> built = roads ? road_vertices(*roads) : std::vector<Vertex>();
+    glBindBuffer(GL_ARRAY_BUFFER, road_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(built.size() * sizeof(Vertex)), built.data(),
+                 GL_STATIC_DRAW);
+    road_count_ = static_cast<GLsizei>(built.size());
+    ++road_builds_;
+}
+
+void MinimapRenderer::add_quad(Vec2 centre, Vec2 half, glm::vec4 colour, bool disc, GLuint texture, float clip) {
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().clip_radius != clip)
+        batches_.push_back({vertices_.size(), 0, texture, clip});
+    push_quad(vertices_, vertex(centre + Vec2(-half.x, -half.y), {0, 0}, colour, disc),
+              vertex(centre + Vec2(half.x, -half.y), {1, 0}, colour, disc),
+              vertex(centre + Vec2(half.x, half.y), {1, 1}, colour, disc),
+              vertex(centre + Vec2(-half.x, half.y), {0, 1}, colour, disc));
+    batches_.back().count += 6;
+}
+
+void MinimapRenderer::add_markers(const MinimapFrame& frame, const MinimapController& map) {
+    const float half = std::clamp(finite_or(map.marker_size, 0.0f), 0.0f, 1.0f) * frame.radius;
+    if (half < 0.5f) return;
+    const float clip = frame.radius;
+    for (const MinimapMarker* marker : map.visible_markers()) {
+        Vec2 at;
+        if (!map.marker_place(frame, *marker, half, at)) continue;
+        const glm::vec4 colour = rgba(marker->color, 1.0f);
+        if (marker->icon.empty()) {
+            add_quad(at, Vec2(half * 1.3f), kOutline, true, textures_->white(), clip);
+            add_quad(at, Vec2(half), colour, true, textures_->white(), clip);
+        } else {
+            add_quad(at, Vec2(half), colour, false, textures_->get(marker->icon), clip);
+        }
+    }
+}
+
+void MinimapRenderer::add_arrow(const MinimapFrame& frame, const MinimapController& map, float size) {
+    if (!map.target.get() || size < 1.0f) return;
+    const float turn = frame.screen_turn(map.target_yaw()) * kRadiansPerDegree;
+    const float c = std::cos(turn), s = std::sin(turn);
+    const Vec2 at = frame.to_screen(map.centre());
+    // A head pointing up with a notch at its back, turned clockwise on the screen.
+    const Vec2 shape[4] = {{0.0f, -1.0f}, {0.75f, 0.85f}, {0.0f, 0.4f}, {-0.75f, 0.85f}};
+    const auto place = [&](Vec2 p, float scale) {
+        p *= size * scale;
+        return at + Vec2(p.x * c - p.y * s, p.x * s + p.y * c);
+    };
+    if (batches_.empty() || batches_.back().texture != textures_->white() || batches_.back().clip_radius != frame.radius)
+        batches_.push_back({vertices_.size(), 0, textures_->white(), frame.radius});
+    for (const auto& [scale, colour] : {std::pair{1.35f, kOutline}, std::pair{1.0f, rgba(map.arrow_color, 1.0f)}}) {
+        Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = vertex(place(shape[i], scale), {0.5f, 0.5f}, colour, false);
+        vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+        batches_.back().count += 6;
+    }
+}
+
+void MinimapRenderer::draw_batches(std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) {
+        const Batch& b = batches_[i];
+        glUniform1f(u_clip_radius_, b.clip_radius);
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    }
+}
+
+void MinimapRenderer::draw_roads(const MinimapFrame& frame, const MinimapController& map, float clip) {
+    upload_roads(map.road_network());
+    if (road_count_ == 0) return;
+    const std::array<float, 6> m = frame.world_to_screen();
+    const float transform[9] = {m[0], m[1], 0.0f, m[2], m[3], 0.0f, m[4], m[5], 1.0f};
+    glUniformMatrix3fv(u_transform_, 1, GL_FALSE, transform);
+    const glm::vec4 tint = rgba(map.road_color, 1.0f);
+    glUniform4f(u_tint_, tint.r, tint.g, tint.b, tint.a);
+    glUniform1f(u_clip_radius_, clip);
+    glBindTexture(GL_TEXTURE_2D, textures_->white());
+    glBindVertexArray(road_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, road_count_);
+    // Back to the identity for what comes in screen pixels.
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    glUniformMatrix3fv(u_transform_, 1, GL_FALSE, identity);
+    glUniform4f(u_tint_, 1.0f, 1.0f, 1.0f, 1.0f);
+    glBindVertexArray(vao_);
+}
+
+void MinimapRenderer::draw(const MinimapController& map, const UiRect& rect, Vec2 screen) {
+    const float radius = std::floor(std::min(rect.size.x, rect.size.y) * 0.5f);
+    if (!(radius >= 4.0f) || screen.x <= 0.0f || screen.y <= 0.0f) return;
+    const MinimapFrame frame = map.frame(rect.center(), radius);
+    const float rim = std::max(1.5f, radius * 0.035f);
+    const float inner = radius - rim;
+    const GLuint white = textures_->white();
+    vertices_.clear();
+    batches_.clear();
+    add_quad(frame.centre, Vec2(radius), rgba(map.rim_color, 1.0f), false, white, radius);
+    add_quad(frame.centre, Vec2(radius), rgba(map.background_color, map.background_alpha), false, white, inner);
+    const std::size_t under_roads = batches_.size();
+    add_markers(frame, map);
+    add_arrow(frame, map, std::clamp(finite_or(map.arrow_size, 0.0f), 0.0f, 1.0f) * radius);
+
+    glUseProgram(program_);
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    glUniformMatrix3fv(u_transform_, 1, GL_FALSE, identity);
+    glUniform2f(u_screen_, screen.x, screen.y);
+    glUniform4f(u_tint_, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform2f(u_clip_centre_, frame.centre.x, frame.centre.y);
+    glUniform1f(u_clip_round_, frame.round ? 1.0f : 0.0f);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Only the map's box is touched: roads far outside it cost nothing to rasterise.
+    const int left = static_cast<int>(std::floor(frame.centre.x - radius));
+    const int top = static_cast<int>(std::floor(frame.centre.y - radius));
+    const int side = static_cast<int>(std::ceil(2.0f * radius)) + 1;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, static_cast<int>(screen.y) - top - side, side, side);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    draw_batches(0, under_roads);
+    draw_roads(frame, map, inner);
+    draw_batches(under_roads, batches_.size());
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace engine
