@@ -14,8 +14,8 @@ float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallbac
 }  // namespace
 
 float MinimapFrame::scale() const {
-    const float r = finite_or(range, 1.0f);
-    return r > 1e-3f ? finite_or(radius, 0.0f) / r : 0.0f;
+    // A range that is not a positive number shows everything at the centre.
+    return std::isfinite(range) && range > 1e-3f ? finite_or(radius, 0.0f) / range : 0.0f;
 }
 
 std::array<float, 6> MinimapFrame::world_to_screen() const {
