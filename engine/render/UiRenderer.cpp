@@ -119,7 +119,8 @@ void UiRenderer::end_run() {
 
 void UiRenderer::draw_runs() {
     end_run();
-    if (vertices_.empty()) return;
+    // A map alone is a run with no quads of its own.
+    if (runs_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
