@@ -26,9 +26,9 @@ glm::vec4 rgba(const Vec3& c, float a) {
 
 using Vertex = MinimapRenderer::Vertex;
 
-Vertex vertex(Vec2 p, Vec2 uv, glm::vec4 c, bool disc) {
-    return Vertex{p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, disc ? 1.0f : 0.0f};
-}
+constexpr float kPlain = 0.0f, kDisc = 1.0f, kBackground = 2.0f;
+
+Vertex vertex(Vec2 p, Vec2 uv, glm::vec4 c, float shape) { return Vertex{p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, shape}; }
 
 // Two triangles over the corners a, b, c, d in turn.
 void push_quad(std::vector<Vertex>& out, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
@@ -43,15 +43,16 @@ void push_road(std::vector<Vertex>& out, Vec2 a, Vec2 b, float half) {
     const Vec2 side = Vec2(-along.y, along.x) * (half / length);
     const glm::vec4 white(1.0f);
     const Vec2 uv(0.5f);
-    push_quad(out, vertex(a + side, uv, white, false), vertex(b + side, uv, white, false),
-              vertex(b - side, uv, white, false), vertex(a - side, uv, white, false));
+    push_quad(out, vertex(a + side, uv, white, kPlain), vertex(b + side, uv, white, kPlain),
+              vertex(b - side, uv, white, kPlain), vertex(a - side, uv, white, kPlain));
 }
 
 // A round joint where roads meet, so that turns have no notch.
 void push_joint(std::vector<Vertex>& out, Vec2 p, float half) {
     const glm::vec4 white(1.0f);
-    push_quad(out, vertex(p + Vec2(-half, -half), {0, 0}, white, true), vertex(p + Vec2(half, -half), {1, 0}, white, true),
-              vertex(p + Vec2(half, half), {1, 1}, white, true), vertex(p + Vec2(-half, half), {0, 1}, white, true));
+    push_quad(out, vertex(p + Vec2(-half, -half), {0, 0}, white, kDisc),
+              vertex(p + Vec2(half, -half), {1, 0}, white, kDisc), vertex(p + Vec2(half, half), {1, 1}, white, kDisc),
+              vertex(p + Vec2(-half, half), {0, 1}, white, kDisc));
 }
 
 std::vector<Vertex> road_vertices(const MinimapRoads& roads) {
@@ -78,7 +79,7 @@ std::vector<Vertex> road_vertices(const MinimapRoads& roads) {
 }  // namespace
 
 MinimapRenderer::~MinimapRenderer() {
-    glDeleteProgram(program_);
+    for (const Program& p : programs_) glDeleteProgram(p.id);
     const GLuint buffers[] = {road_buffer_, buffer_};
     const GLuint arrays[] = {road_vao_, vao_};
     glDeleteBuffers(2, buffers);
@@ -98,22 +99,30 @@ void MinimapRenderer::make_vertex_array(GLuint& vao, GLuint& buffer) {
     attribute(0, 2, offsetof(Vertex, x));
     attribute(1, 2, offsetof(Vertex, u));
     attribute(2, 4, offsetof(Vertex, r));
-    attribute(3, 1, offsetof(Vertex, disc));
+    attribute(3, 1, offsetof(Vertex, shape));
     glBindVertexArray(0);
+}
+
+bool MinimapRenderer::build(Program& p, bool picture, std::string& error) {
+    p.id = gl::build_program("minimap", shaders::kMinimapVertex, shaders::kMinimapFragment, error,
+                             std::string("#define PICTURE ") + (picture ? "1" : "0") + "\n");
+    if (!p.id) return false;
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "u_texture"), 0);
+    p.transform = glGetUniformLocation(p.id, "u_transform");
+    p.screen = glGetUniformLocation(p.id, "u_screen");
+    p.tint = glGetUniformLocation(p.id, "u_tint");
+    p.clip_centre = glGetUniformLocation(p.id, "u_clip_centre");
+    p.clip_radius = glGetUniformLocation(p.id, "u_clip_radius");
+    p.clip_round = glGetUniformLocation(p.id, "u_clip_round");
+    p.rim = glGetUniformLocation(p.id, "u_rim");
+    p.rim_color = glGetUniformLocation(p.id, "u_rim_color");
+    return true;
 }
 
 bool MinimapRenderer::init(TextureLibrary& textures, std::string& error) {
     textures_ = &textures;
-    program_ = gl::build_program("minimap", shaders::kMinimapVertex, shaders::kMinimapFragment, error);
-    if (!program_) return false;
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
-    u_transform_ = glGetUniformLocation(program_, "u_transform");
-    u_screen_ = glGetUniformLocation(program_, "u_screen");
-    u_tint_ = glGetUniformLocation(program_, "u_tint");
-    u_clip_centre_ = glGetUniformLocation(program_, "u_clip_centre");
-    u_clip_radius_ = glGetUniformLocation(program_, "u_clip_radius");
-    u_clip_round_ = glGetUniformLocation(program_, "u_clip_round");
+    if (!build(programs_[0], false, error) || !build(programs_[1], true, error)) return false;
     make_vertex_array(road_vao_, road_buffer_);
     make_vertex_array(vao_, buffer_);
     return true;
@@ -149,13 +158,17 @@ void MinimapRenderer::upload_roads(const MinimapRoads* roads) {
     ++road_builds_;
 }
 
-void MinimapRenderer::add_quad(Vec2 centre, Vec2 half, glm::vec4 colour, bool disc, GLuint texture, float clip) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().clip_radius != clip)
-        batches_.push_back({vertices_.size(), 0, texture, clip});
-    push_quad(vertices_, vertex(centre + Vec2(-half.x, -half.y), {0, 0}, colour, disc),
-              vertex(centre + Vec2(half.x, -half.y), {1, 0}, colour, disc),
-              vertex(centre + Vec2(half.x, half.y), {1, 1}, colour, disc),
-              vertex(centre + Vec2(-half.x, half.y), {0, 1}, colour, disc));
+void MinimapRenderer::open_batch(GLuint texture, float clip) {
+    if (batches_.size() > sealed_ && batches_.back().texture == texture && batches_.back().clip_radius == clip) return;
+    batches_.push_back({vertices_.size(), 0, texture, clip});
+}
+
+void MinimapRenderer::add_quad(Vec2 centre, Vec2 half, glm::vec4 colour, float shape, GLuint texture, float clip) {
+    open_batch(texture, clip);
+    push_quad(vertices_, vertex(centre + Vec2(-half.x, -half.y), {0, 0}, colour, shape),
+              vertex(centre + Vec2(half.x, -half.y), {1, 0}, colour, shape),
+              vertex(centre + Vec2(half.x, half.y), {1, 1}, colour, shape),
+              vertex(centre + Vec2(-half.x, half.y), {0, 1}, colour, shape));
     batches_.back().count += 6;
 }
 
@@ -163,17 +176,23 @@ void MinimapRenderer::add_markers(const MinimapFrame& frame, const MinimapContro
     const float half = std::clamp(finite_or(map.marker_size, 0.0f), 0.0f, 1.0f) * frame.radius;
     if (half < 0.5f) return;
     const float clip = frame.radius;
-    for (const MinimapMarker* marker : map.visible_markers()) {
+    const std::vector<MinimapMarker*> markers = map.visible_markers();
+    std::vector<std::pair<Vec2, const MinimapMarker*>> pictures;
+    // Dots first, then the pictures: a few draws, whatever the order of the markers.
+    for (const MinimapMarker* marker : markers) {
         Vec2 at;
         if (!map.marker_place(frame, *marker, half, at)) continue;
-        const glm::vec4 colour = rgba(marker->color, 1.0f);
-        if (marker->icon.empty()) {
-            add_quad(at, Vec2(half * 1.3f), kOutline, true, textures_->white(), clip);
-            add_quad(at, Vec2(half), colour, true, textures_->white(), clip);
-        } else {
-            add_quad(at, Vec2(half), colour, false, textures_->get(marker->icon), clip);
+        if (!marker->icon.empty()) {
+            pictures.emplace_back(at, marker);
+            continue;
         }
+        add_quad(at, Vec2(half * 1.3f), kOutline, kDisc, 0, clip);
+        add_quad(at, Vec2(half), rgba(marker->color, 1.0f), kDisc, 0, clip);
     }
+    std::stable_sort(pictures.begin(), pictures.end(),
+                     [](const auto& a, const auto& b) { return a.second->icon < b.second->icon; });
+    for (const auto& [at, marker] : pictures)
+        add_quad(at, Vec2(half), rgba(marker->color, 1.0f), kPlain, textures_->get(marker->icon), clip);
 }
 
 void MinimapRenderer::add_arrow(const MinimapFrame& frame, const MinimapController& map, float size) {
@@ -187,11 +206,10 @@ void MinimapRenderer::add_arrow(const MinimapFrame& frame, const MinimapControll
         p *= size * scale;
         return at + Vec2(p.x * c - p.y * s, p.x * s + p.y * c);
     };
-    if (batches_.empty() || batches_.back().texture != textures_->white() || batches_.back().clip_radius != frame.radius)
-        batches_.push_back({vertices_.size(), 0, textures_->white(), frame.radius});
+    open_batch(0, frame.radius);
     for (const auto& [scale, colour] : {std::pair{1.35f, kOutline}, std::pair{1.0f, rgba(map.arrow_color, 1.0f)}}) {
         Vertex v[4];
-        for (int i = 0; i < 4; ++i) v[i] = vertex(place(shape[i], scale), {0.5f, 0.5f}, colour, false);
+        for (int i = 0; i < 4; ++i) v[i] = vertex(place(shape[i], scale), {0.5f, 0.5f}, colour, kPlain);
         vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
         batches_.back().count += 6;
     }
@@ -200,8 +218,10 @@ void MinimapRenderer::add_arrow(const MinimapFrame& frame, const MinimapControll
 void MinimapRenderer::draw_batches(std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last; ++i) {
         const Batch& b = batches_[i];
-        glUniform1f(u_clip_radius_, b.clip_radius);
-        glBindTexture(GL_TEXTURE_2D, b.texture);
+        const Program& p = programs_[b.texture ? 1 : 0];
+        glUseProgram(p.id);
+        glUniform1f(p.clip_radius, b.clip_radius);
+        if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
 }
@@ -209,20 +229,36 @@ void MinimapRenderer::draw_batches(std::size_t first, std::size_t last) {
 void MinimapRenderer::draw_roads(const MinimapFrame& frame, const MinimapController& map, float clip) {
     upload_roads(map.road_network());
     if (road_count_ == 0) return;
+    const Program& p = programs_[0];
     const std::array<float, 6> m = frame.world_to_screen();
     const float transform[9] = {m[0], m[1], 0.0f, m[2], m[3], 0.0f, m[4], m[5], 1.0f};
-    glUniformMatrix3fv(u_transform_, 1, GL_FALSE, transform);
+    glUseProgram(p.id);
+    glUniformMatrix3fv(p.transform, 1, GL_FALSE, transform);
     const glm::vec4 tint = rgba(map.road_color, 1.0f);
-    glUniform4f(u_tint_, tint.r, tint.g, tint.b, tint.a);
-    glUniform1f(u_clip_radius_, clip);
-    glBindTexture(GL_TEXTURE_2D, textures_->white());
+    glUniform4f(p.tint, tint.r, tint.g, tint.b, tint.a);
+    glUniform1f(p.clip_radius, clip);
     glBindVertexArray(road_vao_);
     glDrawArrays(GL_TRIANGLES, 0, road_count_);
     // Back to the identity for what comes in screen pixels.
     const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    glUniformMatrix3fv(u_transform_, 1, GL_FALSE, identity);
-    glUniform4f(u_tint_, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniformMatrix3fv(p.transform, 1, GL_FALSE, identity);
+    glUniform4f(p.tint, 1.0f, 1.0f, 1.0f, 1.0f);
     glBindVertexArray(vao_);
+}
+
+void MinimapRenderer::set_frame(const MinimapFrame& frame, const MinimapController& map, float rim, Vec2 screen) {
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const glm::vec4 rim_colour = rgba(map.rim_color, 1.0f);
+    for (const Program& p : programs_) {
+        glUseProgram(p.id);
+        glUniformMatrix3fv(p.transform, 1, GL_FALSE, identity);
+        glUniform2f(p.screen, screen.x, screen.y);
+        glUniform4f(p.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+        glUniform2f(p.clip_centre, frame.centre.x, frame.centre.y);
+        glUniform1f(p.clip_round, frame.round ? 1.0f : 0.0f);
+        glUniform1f(p.rim, rim);
+        glUniform3f(p.rim_color, rim_colour.r, rim_colour.g, rim_colour.b);
+    }
 }
 
 void MinimapRenderer::draw(const MinimapController& map, const UiRect& rect, Vec2 screen) {
@@ -230,23 +266,16 @@ void MinimapRenderer::draw(const MinimapController& map, const UiRect& rect, Vec
     if (!(radius >= 4.0f) || screen.x <= 0.0f || screen.y <= 0.0f) return;
     const MinimapFrame frame = map.frame(rect.center(), radius);
     const float rim = std::max(1.5f, radius * 0.035f);
-    const float inner = radius - rim;
-    const GLuint white = textures_->white();
     vertices_.clear();
     batches_.clear();
-    add_quad(frame.centre, Vec2(radius), rgba(map.rim_color, 1.0f), false, white, radius);
-    add_quad(frame.centre, Vec2(radius), rgba(map.background_color, map.background_alpha), false, white, inner);
-    const std::size_t under_roads = batches_.size();
+    sealed_ = 0;
+    add_quad(frame.centre, Vec2(radius), rgba(map.background_color, map.background_alpha), kBackground, 0, radius);
+    // What comes next is drawn over the roads, so in batches of its own.
+    const std::size_t under_roads = sealed_ = batches_.size();
     add_markers(frame, map);
     add_arrow(frame, map, std::clamp(finite_or(map.arrow_size, 0.0f), 0.0f, 1.0f) * radius);
 
-    glUseProgram(program_);
-    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    glUniformMatrix3fv(u_transform_, 1, GL_FALSE, identity);
-    glUniform2f(u_screen_, screen.x, screen.y);
-    glUniform4f(u_tint_, 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniform2f(u_clip_centre_, frame.centre.x, frame.centre.y);
-    glUniform1f(u_clip_round_, frame.round ? 1.0f : 0.0f);
+    set_frame(frame, map, rim, screen);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     // Only the map's box is touched: roads far outside it cost nothing to rasterise.
@@ -261,7 +290,8 @@ void MinimapRenderer::draw(const MinimapController& map, const UiRect& rect, Vec
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     draw_batches(0, under_roads);
-    draw_roads(frame, map, inner);
+    // The roads stay inside the rim.
+    draw_roads(frame, map, radius - rim);
     draw_batches(under_roads, batches_.size());
     glDisable(GL_SCISSOR_TEST);
 }

@@ -46,27 +46,36 @@ public:
     struct Vertex {
         float x, y, u, v;
         float r, g, b, a;
-        float disc;
+        float shape;  // 0 plain, 1 cut to a disc, 2 the background with its rim
     };
 
 private:
     struct Batch {
         std::size_t first, count;
-        GLuint texture;
+        GLuint texture;  // 0 for plain colours
         float clip_radius;
     };
+    // The two programs: plain colours and shapes, or pictures.
+    struct Program {
+        GLuint id = 0;
+        GLint transform = -1, screen = -1, tint = -1, clip_centre = -1, clip_radius = -1, clip_round = -1, rim = -1,
+              rim_color = -1;
+    };
+    bool build(Program& program, bool picture, std::string& error);
+    // Uniforms both programs share for one map.
+    void set_frame(const MinimapFrame& frame, const MinimapController& map, float rim, Vec2 screen);
     void make_vertex_array(GLuint& vao, GLuint& buffer);
     void upload_roads(const MinimapRoads* roads);
-    void add_quad(Vec2 centre, Vec2 half, glm::vec4 colour, bool disc, GLuint texture, float clip);
+    // Continues the last batch when it has the same texture and cut and is not sealed.
+    void open_batch(GLuint texture, float clip);
+    void add_quad(Vec2 centre, Vec2 half, glm::vec4 colour, float shape, GLuint texture, float clip);
     void add_arrow(const MinimapFrame& frame, const MinimapController& map, float size);
     void add_markers(const MinimapFrame& frame, const MinimapController& map);
     void draw_batches(std::size_t first, std::size_t last);
     void draw_roads(const MinimapFrame& frame, const MinimapController& map, float clip);
 
     TextureLibrary* textures_ = nullptr;
-    GLuint program_ = 0;
-    GLint u_transform_ = -1, u_screen_ = -1, u_tint_ = -1, u_clip_centre_ = -1, u_clip_radius_ = -1,
-          u_clip_round_ = -1;
+    Program programs_[2];
     GLuint road_vao_ = 0, road_buffer_ = 0;
     GLsizei road_count_ = 0;
     std::size_t road_builds_ = 0;
@@ -77,6 +86,7 @@ private:
     GLuint vao_ = 0, buffer_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    std::size_t sealed_ = 0;  // batches before this one take no more quads
     std::vector<std::pair<const Object*, const MinimapController*>> maps_;
 };
 

@@ -1,0 +1,112 @@
+// Cost of drawing the minimap on a 1280x720 screen: road grids from none
+// (grid 1) to four times the town's, ten markers, the bus turning and
+// moving every frame. Needs a display
+// (xvfb-run will do); the numbers that matter are on software OpenGL
+// (LIBGL_ALWAYS_SOFTWARE=1).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/content/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/minimap/MinimapComponents.h"
+#include "engine/minimap/MinimapController.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/HiddenGlContext.h"
+#include "engine/render/MinimapRenderer.h"
+#include "engine/store/Store.h"
+
+namespace {
+
+using namespace engine;
+
+// An n x n grid of crossings 20 m apart, every neighbour linked.
+void grid(MinimapRoads& roads, int n) {
+    const auto at = [n](int i, int j) { return static_cast<std::int32_t>(i * n + j); };
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            roads.points.emplace_back(20.0f * static_cast<float>(j - n / 2), 0.0f, 20.0f * static_cast<float>(i - n / 2));
+            if (j + 1 < n) roads.link_from.push_back(at(i, j)), roads.link_to.push_back(at(i, j + 1));
+            if (i + 1 < n) roads.link_from.push_back(at(i, j)), roads.link_to.push_back(at(i + 1, j));
+        }
+    roads.width = 8.0f;
+}
+
+struct MapScene {
+    std::unique_ptr<Store> store = Store::in_memory();
+    std::unique_ptr<Runtime> runtime = std::make_unique<Runtime>(*store);
+    MinimapController* map = nullptr;
+    Object* bus = nullptr;
+
+    explicit MapScene(int n) {
+        register_minimap_components(Registry::of(*runtime));
+        runtime->set_build_list({{"Map", ""}}, [this, n](Scene& s, const SceneEntry&, std::string&) {
+            bus = s.create_object("Bus");
+            grid(*s.create_object("Roads")->add<MinimapRoads>(), n);
+            for (int i = 0; i < 10; ++i) {
+                Object* stop = s.create_object("Stop" + std::to_string(i));
+                stop->set_local_position(Vec3(37.0f * static_cast<float>(i - 5), 0.0f, 23.0f * static_cast<float>(i % 4)));
+                stop->add<MinimapMarker>()->icon = i % 2 ? "marker" : "";
+            }
+            map = s.create_object("Map")->add<MinimapController>();
+            map->target = ObjectRef(bus);
+            return true;
+        });
+        runtime->load_now(0);
+        runtime->run_frame(1.0 / 60.0);
+    }
+};
+
+// One map of 260 px in the top right corner of a 1280x720 screen, as the driving screen has it.
+void BM_MinimapDraw(benchmark::State& state) {
+    HiddenGlContext gl;
+    std::string error;
+    if (!gl.open(1280, 720, error)) return state.SkipWithError(error.c_str());
+    TextureLibrary textures;
+    MinimapRenderer renderer;
+    if (!renderer.init(textures, error)) return state.SkipWithError(error.c_str());
+    MapScene scene(static_cast<int>(state.range(0)));
+    scene.map->rotate_with_target = state.range(1) != 0;
+    const UiRect rect{Vec2(1000.0f, 20.0f), Vec2(260.0f)};
+    const Vec2 screen(static_cast<float>(gl.width()), static_cast<float>(gl.height()));
+    // The first frame builds the roads and makes the textures.
+    renderer.draw(*scene.map, rect, screen);
+    gl.finish();
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 1.0f / 60.0f;
+        scene.bus->set_local_position(Vec3(40.0f * std::sin(t), 0.0f, 30.0f * t));
+        scene.bus->set_yaw(std::fmod(20.0f * t, 360.0f));
+        gl.clear(0.3f, 0.5f, 0.3f);
+        renderer.draw(*scene.map, rect, screen);
+        gl.finish();
+    }
+    state.counters["road_triangles"] = static_cast<double>(renderer.road_triangles());
+    state.counters["road_builds"] = static_cast<double>(renderer.road_builds());
+}
+BENCHMARK(BM_MinimapDraw)
+    ->ArgNames({"grid", "turning"})
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->Args({15, 0})
+    ->Args({15, 1})
+    ->Args({30, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// The frame around the map: clearing the screen and waiting for the
+// renderer to finish, which a software renderer pays over the whole screen
+// whatever is drawn. The map's own cost is the difference.
+void BM_MinimapBaseline(benchmark::State& state) {
+    HiddenGlContext gl;
+    std::string error;
+    if (!gl.open(1280, 720, error)) return state.SkipWithError(error.c_str());
+    for (auto _ : state) {
+        gl.clear(0.3f, 0.5f, 0.3f);
+        gl.finish();
+    }
+}
+BENCHMARK(BM_MinimapBaseline)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
