@@ -1,13 +1,17 @@
-// Cost of drawing the minimap on a 1280x720 screen: road grids from none
-// (grid 1) to four times the town's, ten markers, the bus turning and
-// moving every frame. Needs a display
+// Cost of drawing the minimap on a 1280x720 screen: the town's road graph
+// (grid 0), and grids of crossings 20 m apart from none (grid 1) to 900
+// points, ten markers, the bus turning and moving every frame. Needs a display
 // (xvfb-run will do); the numbers that matter are on software OpenGL
 // (LIBGL_ALWAYS_SOFTWARE=1).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+
+#include "app/ContentDir.h"
 
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
@@ -34,17 +38,42 @@ void grid(MinimapRoads& roads, int n) {
     roads.width = 8.0f;
 }
 
+// The town of the pick-and-drop scene: the road graph its autopilot drives
+// on, 12 m roads. False when the scene file cannot be read.
+bool town(MinimapRoads& roads) {
+    std::ifstream in(app::find_content_dir(nullptr) + "/pick_and_drop.json");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    if (scene.is_discarded()) return false;
+    for (const auto& object : scene.value("objects", nlohmann::json::array())) {
+        if (object.value("name", "") != "RoadGraph") continue;
+        const nlohmann::json& fields = object.at("components").at(0).at("fields");
+        for (const auto& p : fields.at("points")) roads.points.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+        roads.link_from = fields.at("link_from").get<std::vector<std::int32_t>>();
+        roads.link_to = fields.at("link_to").get<std::vector<std::int32_t>>();
+        roads.width = 12.0f;
+        return true;
+    }
+    return false;
+}
+
 struct MapScene {
     std::unique_ptr<Store> store = Store::in_memory();
     std::unique_ptr<Runtime> runtime = std::make_unique<Runtime>(*store);
     MinimapController* map = nullptr;
     Object* bus = nullptr;
 
+    bool ok = true;
+
+    // An n x n grid, or for 0 the town.
     explicit MapScene(int n) {
         register_minimap_components(Registry::of(*runtime));
         runtime->set_build_list({{"Map", ""}}, [this, n](Scene& s, const SceneEntry&, std::string&) {
             bus = s.create_object("Bus");
-            grid(*s.create_object("Roads")->add<MinimapRoads>(), n);
+            auto* roads = s.create_object("Roads")->add<MinimapRoads>();
+            if (n > 0)
+                grid(*roads, n);
+            else
+                ok = town(*roads);
             for (int i = 0; i < 10; ++i) {
                 Object* stop = s.create_object("Stop" + std::to_string(i));
                 stop->set_local_position(Vec3(37.0f * static_cast<float>(i - 5), 0.0f, 23.0f * static_cast<float>(i % 4)));
@@ -68,27 +97,34 @@ void BM_MinimapDraw(benchmark::State& state) {
     MinimapRenderer renderer;
     if (!renderer.init(textures, error)) return state.SkipWithError(error.c_str());
     MapScene scene(static_cast<int>(state.range(0)));
+    if (!scene.ok) return state.SkipWithError("the town's road graph cannot be read");
     scene.map->rotate_with_target = state.range(1) != 0;
     const UiRect rect{Vec2(1000.0f, 20.0f), Vec2(260.0f)};
     const Vec2 screen(static_cast<float>(gl.width()), static_cast<float>(gl.height()));
     // The first frame builds the roads and makes the textures.
     renderer.draw(*scene.map, rect, screen);
     gl.finish();
+    const float reach = state.range(0) > 0 ? 8.0f * static_cast<float>(state.range(0)) : 200.0f;
     float t = 0.0f;
     for (auto _ : state) {
         t += 1.0f / 60.0f;
-        scene.bus->set_local_position(Vec3(40.0f * std::sin(t), 0.0f, 30.0f * t));
+        // Round and round inside the grid, so there are always roads to draw.
+        scene.bus->set_local_position(Vec3(reach * std::sin(0.7f * t), 0.0f, reach * std::cos(0.5f * t)));
         scene.bus->set_yaw(std::fmod(20.0f * t, 360.0f));
         gl.clear(0.3f, 0.5f, 0.3f);
         renderer.draw(*scene.map, rect, screen);
         gl.finish();
     }
     state.counters["road_triangles"] = static_cast<double>(renderer.road_triangles());
+    // Those drawn in the last frame.
+    state.counters["drawn_triangles"] = static_cast<double>(renderer.drawn_road_triangles());
     state.counters["road_builds"] = static_cast<double>(renderer.road_builds());
 }
 BENCHMARK(BM_MinimapDraw)
     ->ArgNames({"grid", "turning"})
     ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
     ->Args({8, 1})
     ->Args({15, 0})
     ->Args({15, 1})

@@ -49,6 +49,14 @@ Vec2 MinimapFrame::onto_rim(Vec2 screen, float margin) const {
     return length > 0.0f ? centre + d * (r / length) : centre;
 }
 
+void MinimapFrame::world_box(Vec2& min, Vec2& max) const {
+    const float reach = std::isfinite(range) ? std::max(range, 0.0f) : 0.0f;
+    // A turned square reaches out to its corners.
+    const float half = round ? reach : reach * 1.41422f;
+    min = origin - Vec2(half);
+    max = origin + Vec2(half);
+}
+
 float MinimapFrame::screen_turn(float yaw) const {
     const float turn = std::fmod(finite_or(yaw, 0.0f) - finite_or(heading, 0.0f), 360.0f);
     return turn < 0.0f ? turn + 360.0f : turn;

@@ -29,6 +29,8 @@ struct MinimapFrame {
     // A point beyond the rim moved in to `margin` pixels inside it, towards
     // the centre (a disc) or straight in (a square); points inside stay.
     Vec2 onto_rim(Vec2 screen, float margin) const;
+    // A box on the ground (world x, z) that holds all the map shows.
+    void world_box(Vec2& min, Vec2& max) const;
     // How far an object of yaw `yaw` is turned clockwise on the screen, degrees.
     float screen_turn(float yaw) const;
 };

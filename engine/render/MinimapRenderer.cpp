@@ -26,55 +26,9 @@ glm::vec4 rgba(const Vec3& c, float a) {
 
 using Vertex = MinimapRenderer::Vertex;
 
-constexpr float kPlain = 0.0f, kDisc = 1.0f, kBackground = 2.0f;
+constexpr float kPlain = minimap_shape::plain, kDisc = minimap_shape::disc, kBackground = minimap_shape::background;
 
 Vertex vertex(Vec2 p, Vec2 uv, glm::vec4 c, float shape) { return Vertex{p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, shape}; }
-
-// Two triangles over the corners a, b, c, d in turn.
-void push_quad(std::vector<Vertex>& out, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
-    out.insert(out.end(), {a, b, c, a, c, d});
-}
-
-// A stretch of road from a to b, `half` wide either side.
-void push_road(std::vector<Vertex>& out, Vec2 a, Vec2 b, float half) {
-    const Vec2 along = b - a;
-    const float length = std::sqrt(along.x * along.x + along.y * along.y);
-    if (length < 1e-4f) return;
-    const Vec2 side = Vec2(-along.y, along.x) * (half / length);
-    const glm::vec4 white(1.0f);
-    const Vec2 uv(0.5f);
-    push_quad(out, vertex(a + side, uv, white, kPlain), vertex(b + side, uv, white, kPlain),
-              vertex(b - side, uv, white, kPlain), vertex(a - side, uv, white, kPlain));
-}
-
-// A round joint where roads meet, so that turns have no notch.
-void push_joint(std::vector<Vertex>& out, Vec2 p, float half) {
-    const glm::vec4 white(1.0f);
-    push_quad(out, vertex(p + Vec2(-half, -half), {0, 0}, white, kDisc),
-              vertex(p + Vec2(half, -half), {1, 0}, white, kDisc), vertex(p + Vec2(half, half), {1, 1}, white, kDisc),
-              vertex(p + Vec2(-half, half), {0, 1}, white, kDisc));
-}
-
-std::vector<Vertex> road_vertices(const MinimapRoads& roads) {
-    std::vector<Vertex> out;
-    const float half = std::max(finite_or(roads.width, 0.0f), 0.0f) * 0.5f;
-    if (half <= 0.0f) return out;
-    std::vector<bool> joined(roads.points.size(), false);
-    const auto ground = [&](std::int32_t i) {
-        const Vec3& p = roads.points[static_cast<std::size_t>(i)];
-        return Vec2(p.x, p.z);
-    };
-    const std::size_t links = std::min(roads.link_from.size(), roads.link_to.size());
-    for (std::size_t i = 0; i < links; ++i) {
-        if (!roads.link_usable(i)) continue;
-        push_road(out, ground(roads.link_from[i]), ground(roads.link_to[i]), half);
-        joined[static_cast<std::size_t>(roads.link_from[i])] = true;
-        joined[static_cast<std::size_t>(roads.link_to[i])] = true;
-    }
-    for (std::size_t i = 0; i < joined.size(); ++i)
-        if (joined[i]) push_joint(out, ground(static_cast<std::int32_t>(i)), half);
-    return out;
-}
 
 }  // namespace
 
@@ -150,11 +104,12 @@ void MinimapRenderer::upload_roads(const MinimapRoads* roads) {
     road_points_ = points;
     road_links_ = links;
     road_width_ = width;
-    const std::vector<Vertex> built = roads ? road_vertices(*roads) : std::vector<Vertex>();
+    road_view_ = roads ? build_road_mesh(*roads) : RoadMesh();
     glBindBuffer(GL_ARRAY_BUFFER, road_buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(built.size() * sizeof(Vertex)), built.data(),
-                 GL_STATIC_DRAW);
-    road_count_ = static_cast<GLsizei>(built.size());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(road_view_.vertices.size() * sizeof(Vertex)),
+                 road_view_.vertices.data(), GL_STATIC_DRAW);
+    road_count_ = static_cast<GLsizei>(road_view_.vertices.size());
+    road_view_.vertices = {};
     ++road_builds_;
 }
 
@@ -165,10 +120,11 @@ void MinimapRenderer::open_batch(GLuint texture, float clip) {
 
 void MinimapRenderer::add_quad(Vec2 centre, Vec2 half, glm::vec4 colour, float shape, GLuint texture, float clip) {
     open_batch(texture, clip);
-    push_quad(vertices_, vertex(centre + Vec2(-half.x, -half.y), {0, 0}, colour, shape),
-              vertex(centre + Vec2(half.x, -half.y), {1, 0}, colour, shape),
-              vertex(centre + Vec2(half.x, half.y), {1, 1}, colour, shape),
-              vertex(centre + Vec2(-half.x, half.y), {0, 1}, colour, shape));
+    const Vertex a = vertex(centre + Vec2(-half.x, -half.y), {0, 0}, colour, shape);
+    const Vertex b = vertex(centre + Vec2(half.x, -half.y), {1, 0}, colour, shape);
+    const Vertex c = vertex(centre + Vec2(half.x, half.y), {1, 1}, colour, shape);
+    const Vertex d = vertex(centre + Vec2(-half.x, half.y), {0, 1}, colour, shape);
+    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
     batches_.back().count += 6;
 }
 
@@ -228,6 +184,7 @@ void MinimapRenderer::draw_batches(std::size_t first, std::size_t last) {
 
 void MinimapRenderer::draw_roads(const MinimapFrame& frame, const MinimapController& map, float clip) {
     upload_roads(map.road_network());
+    drawn_road_vertices_ = 0;
     if (road_count_ == 0) return;
     const Program& p = programs_[0];
     const std::array<float, 6> m = frame.world_to_screen();
@@ -238,7 +195,13 @@ void MinimapRenderer::draw_roads(const MinimapFrame& frame, const MinimapControl
     glUniform4f(p.tint, tint.r, tint.g, tint.b, tint.a);
     glUniform1f(p.clip_radius, clip);
     glBindVertexArray(road_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, road_count_);
+    Vec2 low, high;
+    frame.world_box(low, high);
+    road_ranges_in(road_view_, low, high, road_ranges_);
+    for (const auto& [first, count] : road_ranges_) {
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+        drawn_road_vertices_ += count;
+    }
     // Back to the identity for what comes in screen pixels.
     const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     glUniformMatrix3fv(p.transform, 1, GL_FALSE, identity);

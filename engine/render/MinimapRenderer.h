@@ -14,6 +14,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/render/GpuResources.h"
+#include "engine/render/MinimapRoadMesh.h"
 #include "engine/ui/Layout.h"
 
 namespace engine {
@@ -39,15 +40,13 @@ public:
     // Draws one map into `rect` on a screen of `screen` pixels, blending
     // over what is there. Leaves its own program and vertex array bound.
     void draw(const MinimapController& map, const UiRect& rect, Vec2 screen);
-    // Triangles of the road network on the GPU, and how often it was built.
+    // Triangles of the road network on the GPU, those drawn in the last
+    // frame, and how often the network was built.
     std::size_t road_triangles() const { return static_cast<std::size_t>(road_count_ / 3); }
+    std::size_t drawn_road_triangles() const { return drawn_road_vertices_ / 3; }
     std::size_t road_builds() const { return road_builds_; }
 
-    struct Vertex {
-        float x, y, u, v;
-        float r, g, b, a;
-        float shape;  // 0 plain, 1 cut to a disc, 2 the background with its rim
-    };
+    using Vertex = MinimapVertex;
 
 private:
     struct Batch {
@@ -78,6 +77,9 @@ private:
     Program programs_[2];
     GLuint road_vao_ = 0, road_buffer_ = 0;
     GLsizei road_count_ = 0;
+    RoadMesh road_view_;  // the cells only, to pick the ones in view
+    std::vector<std::pair<std::size_t, std::size_t>> road_ranges_;
+    std::size_t drawn_road_vertices_ = 0;
     std::size_t road_builds_ = 0;
     // What the roads on the GPU were built from.
     ObjectRef road_holder_;

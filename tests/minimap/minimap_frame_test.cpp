@@ -2,6 +2,8 @@
 // the rim of a disc and of a square, and the arrow's turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/minimap/MinimapFrame.h"
@@ -101,6 +103,32 @@ TEST(MinimapFrame, TheArrowTurnsByTheHeadingLessTheMapsOwn) {
         SCOPED_TRACE(testing::Message() << c.map_heading << " " << c.yaw);
         EXPECT_NEAR(frame(c.map_heading).screen_turn(c.yaw), c.turn, 1e-3f);
     }
+}
+
+TEST(MinimapFrame, TheWorldBoxHoldsAllTheMapShows) {
+    for (float heading : {0.0f, 30.0f, 45.0f, 90.0f, 200.0f})
+        for (bool round : {true, false}) {
+            SCOPED_TRACE(testing::Message() << heading << (round ? " disc" : " square"));
+            const MinimapFrame f = frame(heading, round);
+            Vec2 low, high;
+            f.world_box(low, high);
+            // Every point of the box's edge that lands inside the map must be inside the box:
+            // walk the map's corners and rim back into the world through the inverse of the turn.
+            const float h = heading * 3.14159265f / 180.0f;
+            for (int k = 0; k < 64; ++k) {
+                const float a = static_cast<float>(k) / 64.0f * 6.2831853f;
+                Vec2 d(std::cos(a), std::sin(a));
+                if (!round) d /= std::max(std::abs(d.x), std::abs(d.y));  // onto the square's edge
+                // Screen offset (right, down) in metres back to world (x, z).
+                const Vec2 m = d * f.range;
+                const Vec2 world = f.origin + Vec2(m.x * std::cos(h) - m.y * std::sin(h), -m.x * std::sin(h) - m.y * std::cos(h));
+                EXPECT_GE(world.x, low.x - 1e-3f);
+                EXPECT_LE(world.x, high.x + 1e-3f);
+                EXPECT_GE(world.y, low.y - 1e-3f);
+                EXPECT_LE(world.y, high.y + 1e-3f);
+                expect_at(f.to_screen(Vec3(world.x, 0, world.y)), f.centre + d * f.radius);
+            }
+        }
 }
 
 }  // namespace
