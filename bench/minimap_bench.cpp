@@ -99,7 +99,14 @@ void BM_MinimapDraw(benchmark::State& state) {
     MapScene scene(static_cast<int>(state.range(0)));
     if (!scene.ok) return state.SkipWithError("the town's road graph cannot be read");
     scene.map->rotate_with_target = state.range(1) != 0;
+    // Several maps side by side share one wait for the renderer, which a
+    // frame pays once whatever it draws: their cost over the baseline,
+    // divided by their number, is what one map adds to a frame.
+    const int maps = static_cast<int>(state.range(2));
     const UiRect rect{Vec2(1000.0f, 20.0f), Vec2(260.0f)};
+    const auto place = [&](int i) {
+        return maps == 1 ? rect : UiRect{Vec2(20.0f + 310.0f * static_cast<float>(i % 4), 20.0f + 340.0f * static_cast<float>(i / 4)), Vec2(260.0f)};
+    };
     const Vec2 screen(static_cast<float>(gl.width()), static_cast<float>(gl.height()));
     // The first frame builds the roads and makes the textures.
     renderer.draw(*scene.map, rect, screen);
@@ -112,23 +119,25 @@ void BM_MinimapDraw(benchmark::State& state) {
         scene.bus->set_local_position(Vec3(reach * std::sin(0.7f * t), 0.0f, reach * std::cos(0.5f * t)));
         scene.bus->set_yaw(std::fmod(20.0f * t, 360.0f));
         gl.clear(0.3f, 0.5f, 0.3f);
-        renderer.draw(*scene.map, rect, screen);
+        for (int i = 0; i < maps; ++i) renderer.draw(*scene.map, place(i), screen);
         gl.finish();
     }
+    state.SetItemsProcessed(state.iterations() * maps);
     state.counters["road_triangles"] = static_cast<double>(renderer.road_triangles());
     // Those drawn in the last frame.
     state.counters["drawn_triangles"] = static_cast<double>(renderer.drawn_road_triangles());
     state.counters["road_builds"] = static_cast<double>(renderer.road_builds());
 }
 BENCHMARK(BM_MinimapDraw)
-    ->ArgNames({"grid", "turning"})
-    ->Args({1, 1})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({8, 1})
-    ->Args({15, 0})
-    ->Args({15, 1})
-    ->Args({30, 1})
+    ->ArgNames({"grid", "turning", "maps"})
+    ->Args({1, 1, 1})
+    ->Args({0, 0, 1})
+    ->Args({0, 1, 1})
+    ->Args({0, 1, 8})
+    ->Args({15, 1, 1})
+    ->Args({15, 1, 8})
+    ->Args({30, 1, 1})
+    ->Args({30, 1, 8})
     ->Unit(benchmark::kMicrosecond);
 
 // The frame around the map: clearing the screen and waiting for the
