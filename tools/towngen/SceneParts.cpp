@@ -298,7 +298,10 @@ void add_readouts(J& hud) {
     add_comp(objective, comp("UIText", {{"text", ""}, {"font_size", 26}}));
     add_comp(objective, comp("ObjectiveText", {{"objective_text", "Canvas/Hud/Objective"}}));
     add_child(hud, objective);
+    add_speedometer(hud);
+}
 
+void add_speedometer(J& hud) {
     J speedo = ui("Speedometer", 0.5, 0, 0, 70, 170, 110);
     add_comp(speedo, comp("UIImage", {{"color", rgb(0.08, 0.1, 0.16)}, {"alpha", 0.75}, {"picture", "rounded_rect"}}));
     add_comp(speedo, comp("Speedometer", {{"speed_text", "Canvas/Hud/Speedometer/SpeedText"},

@@ -57,7 +57,9 @@ J button(const std::string& name, const std::string& label, const std::string& m
 J pad(const std::string& name, const std::string& picture, double ax, double ay, double x, double y, double w,
       double h);
 J& colour(J& o, J c);
+// The objective line under the top strip and the speedometer.
 void add_readouts(J& hud);
+void add_speedometer(J& hud);
 J level_badge(double x, double y);
 void figure_rows(J& p, double y);
 J result_panel(const std::string& path, bool stars);
