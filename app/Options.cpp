@@ -142,7 +142,7 @@ std::string usage_text() {
            "  --save-dir DIR       folder of the saved store (default: the user's data folder)\n"
            "  --start-scene NAME|INDEX  first scene (default: build index 0)\n"
            "  --frames N           run N frames, then exit\n"
-           "  --autopilot          the QA autopilot drives the pick-and-drop levels and prints each stage\n"
+           "  --autopilot          the QA autopilot drives the pick-and-drop and parking levels and prints each stage\n"
            "  --window WxH         window size (default 1280x720)\n"
            "  --fullscreen         start in fullscreen (F11 toggles)\n"
            "  --screenshot FILE    render --frames frames (default 60), write a PNG of the last, exit\n"

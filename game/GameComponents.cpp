@@ -35,6 +35,8 @@
 #include "game/passengers/SingleLevelFunctionality.h"
 #include "game/passengers/pickAndDropMainScript.h"
 #include "game/passengers/pickPassengerGenerator.h"
+#include "game/parking/ParkingAutopilot.h"
+#include "game/parking/ParkingRoute.h"
 #include "game/pickdrop/Autopilot.h"
 #include "game/pickdrop/BusPickDropBrakeActivatorDeActivator.h"
 #include "game/pickdrop/CarBrakeHandler.h"
@@ -84,6 +86,8 @@ void register_components(engine::Registry& r) {
     r.add<FinishPointPickDropScript>("FinishPointPickDropScript");
     r.add<FreeMode>("FreeMode");
     r.add<Autopilot>("Autopilot");
+    r.add<ParkingAutopilot>("ParkingAutopilot");
+    r.add<ParkingRoute>("ParkingRoute");
     r.add<BusPickDropBrakeActivatorDeActivator>("BusPickDropBrakeActivatorDeActivator");
     r.add<CarBrakeHandler>("CarBrakeHandler");
     r.add<pickAndDropMainScript>("pickAndDropMainScript");

@@ -63,6 +63,7 @@ void Autopilot::set_engaged_by_default(engine::Runtime& runtime, bool engaged) {
 }
 bool Autopilot::engaged_by_default(engine::Runtime& runtime) { return defaults_of(runtime).engaged; }
 void Autopilot::set_print_stages(engine::Runtime& runtime, bool print) { defaults_of(runtime).print_stages = print; }
+bool Autopilot::printing_stages(engine::Runtime& runtime) { return defaults_of(runtime).print_stages; }
 
 void Autopilot::switch_on() { driving = true; }
 

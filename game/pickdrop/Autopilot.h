@@ -34,12 +34,13 @@ public:
     float arrive_kmh = 18.0f;
     float lookahead = 9.0f;
 
-    // Whether every new pick-and-drop scene of a runtime starts with the
+    // Whether every new pick-and-drop or parking scene of a runtime starts with the
     // autopilot driving (the --autopilot option), and whether stages are also
     // printed on stdout.
     static void set_engaged_by_default(engine::Runtime& runtime, bool engaged);
     static bool engaged_by_default(engine::Runtime& runtime);
     static void set_print_stages(engine::Runtime& runtime, bool print);
+    static bool printing_stages(engine::Runtime& runtime);
 
     void switch_on();
     void switch_off();
