@@ -144,6 +144,7 @@ bool WorldRenderer::init(TextureLibrary& textures, bool light, std::string& erro
     if (!shadow_program_) return false;
     sky_program_ = gl::build_program("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
     if (!sky_program_) return false;
+    if (!particles_.init(error)) return false;
 
     glGenBuffers(1, &instance_buffer_);
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
@@ -660,6 +661,9 @@ void WorldRenderer::draw(const Scene& scene, int width, int height, float upscal
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     main_pass(light, shadows, view_proj, eye, lens);
     if (camera->sky) sky_pass(light, proj * Mat4(glm::mat3(view)));
+    const ParticleRenderer::Drawn dots = particles_.draw(scene, view_proj, view);
+    stats_.particles = dots.particles;
+    stats_.draw_calls += dots.draw_calls;
 }
 
 }  // namespace engine
