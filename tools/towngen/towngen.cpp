@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ParkLevels.h"
 #include "SceneParts.h"
 
 namespace {
@@ -1195,6 +1196,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (!parts::write_parking_scenes(argv[1])) return 1;
     for (int k = 0; k < 5; ++k) {
         std::ostringstream t;
         write_object(t, passenger_template(k), 0);

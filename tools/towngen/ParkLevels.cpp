@@ -1,0 +1,182 @@
+#include "ParkLevels.h"
+
+#include <cmath>
+
+namespace parts {
+
+namespace {
+
+// Neighbours either side of a bay: a car each side, nose in.
+std::vector<Piece> bay_neighbours(std::vector<Piece> more = {}) {
+    more.push_back(at_end(Kind::car, 2.5, -4.4));
+    more.push_back(at_end(Kind::car, 2.5, 4.4));
+    return more;
+}
+
+// A row of cones either side of the course from s0 to s1.
+void cone_lane(std::vector<Piece>& p, double s0, double s1, double step, double side) {
+    for (double s = s0; s <= s1 + 1e-9; s += step) {
+        p.push_back(at_s(Kind::cone, s, -side));
+        p.push_back(at_s(Kind::cone, s, side));
+    }
+}
+
+// A gate of two barriers across the course at s, `gap` metres wide.
+void gate(std::vector<Piece>& p, double s, double gap) {
+    p.push_back(at_s(Kind::barrier, s, -(gap / 2 + 1.5)));
+    p.push_back(at_s(Kind::barrier, s, gap / 2 + 1.5));
+}
+
+// Barriers along both sides of a lane, end to end, from s0 to s1.
+void barrier_lane(std::vector<Piece>& p, double s0, double s1, double side) {
+    for (double s = s0; s <= s1 + 1e-9; s += 3.2) {
+        p.push_back(at_s(Kind::barrier, s, -side, 90));
+        p.push_back(at_s(Kind::barrier, s, side, 90));
+    }
+}
+
+// Cones marking the far side of each bend of a slalom, `s` the middle of the bend.
+void slalom_marks(std::vector<Piece>& p, double s, double side) {
+    const double dir = side > 0 ? 1.0 : -1.0;
+    for (int k = 0; k < 3; ++k) p.push_back(at_s(Kind::cone, s, side + dir * k));
+}
+
+Course straight_in() {
+    Course c{"straight in", {0, -36, 0}, {fwd(40)}, bay_neighbours()};
+    cone_lane(c.pieces, 12, 28, 8, 3.2);
+    return c;
+}
+
+Course angled(double x, double turn) {
+    Course c{"angled bay", {x, -40, 0}, {fwd(14), arc(16, turn), fwd(20)}, bay_neighbours()};
+    cone_lane(c.pieces, 4, 12, 8, 3.2);
+    return c;
+}
+
+Course reverse_in(double x) {
+    Course c{"reverse into a bay", {x, -4, 180}, {fwd(8), back(36)}, bay_neighbours()};
+    cone_lane(c.pieces, 16, 32, 8, 3.3);
+    return c;
+}
+
+Course parallel() {
+    Course c{"parallel between two buses", {-6, -42, 0}, {fwd(6), arc(20, -40), arc(20, 40), fwd(8)}, {}};
+    c.pieces.push_back(at_end(Kind::bus, -28, 0));
+    c.pieces.push_back(at_end(Kind::bus, 16.5, 0));
+    for (double a = -6; a <= 9; a += 3) c.pieces.push_back(at_end(Kind::bollard, a, -3.0));
+    return c;
+}
+
+Course slalom(double x) {
+    Course c{"slalom of cones",
+             {x, -44, 0},
+             {fwd(8), arc(22, 25), arc(22, -50), arc(22, 50), arc(22, -25), fwd(14)},
+             bay_neighbours()};
+    slalom_marks(c.pieces, 8 + 9.6 + 9.6, -4.1);
+    slalom_marks(c.pieces, 8 + 9.6 + 19.2 + 9.6, 4.1);
+    return c;
+}
+
+Course narrow_gate(double x) {
+    Course c{"narrow gate", {x, -44, 0}, {fwd(48)}, bay_neighbours()};
+    gate(c.pieces, 20, 4.4);
+    return c;
+}
+
+Course u_turn(double x, double turn) {
+    Course c{"tight U-turn", {x, -32, 0}, {fwd(30), arc(13, turn), fwd(22)}, bay_neighbours()};
+    const double out = turn > 0 ? -1.0 : 1.0;  // the outside of the bend
+    const double apex = 30 + 13 * M_PI / 2;
+    for (double a : {-3.2, 0.0, 3.2}) c.pieces.push_back({Kind::barrier, apex, out * 4.2, a, 90, false, 0});
+    for (double s = 4; s <= 24; s += 5) c.pieces.push_back(at_s(Kind::cone, s, -out * 13));
+    return c;
+}
+
+Course two_stage(double z) {
+    Course c{"two-stage: past the bay, then back into it",
+             {-42, z, 90},
+             {fwd(30), back_arc(15, -90), back(8)},
+             bay_neighbours()};
+    for (double s = 4; s <= 20; s += 8) c.pieces.push_back(at_s(Kind::cone, s, -4.0));
+    return c;
+}
+
+Course long_reverse(double x) {
+    Course c{"long reverse along a lane", {x, -40, 180}, {back(68)}, {}};
+    barrier_lane(c.pieces, 14, 62, 3.4);
+    return c;
+}
+
+Course moving_barriers() {
+    Course c{
+        "a bay between moving barriers", {-36, -42, 0}, {fwd(14), arc(16, 90), fwd(18), arc(16, -90), fwd(16)}, {}};
+    c.pieces.push_back(sliding(-9, -3.7, 7));
+    c.pieces.push_back(sliding(-9, 3.7, 7));
+    return c;
+}
+
+// The timed ground's harder rounds: several lessons in one course.
+Course gates_then_angle() {
+    Course c{"two gates, then an angled bay", {20, -44, 0}, {fwd(30), arc(16, -45), fwd(18)}, bay_neighbours()};
+    gate(c.pieces, 10, 4.6);
+    gate(c.pieces, 24, 4.4);
+    return c;
+}
+
+Course slalom_then_reverse() {
+    Course c{"slalom, then back into a bay",
+             {-20, -44, 0},
+             {fwd(6), arc(22, 25), arc(22, -50), arc(22, 25), fwd(14), back_arc(15, -90), back(8)},
+             bay_neighbours()};
+    slalom_marks(c.pieces, 6 + 9.6 + 9.6, -4.1);
+    return c;
+}
+
+Course u_turn_gate() {
+    Course c{"U-turn, then a narrow gate", {-14, -34, 0}, {fwd(28), arc(14, 180), fwd(28)}, bay_neighbours()};
+    gate(c.pieces, 28 + 14 * M_PI + 10, 4.4);
+    return c;
+}
+
+Course reverse_with_gate() {
+    Course c{"through a gate, then back into a bay",
+             {-44, -4, 90},
+             {fwd(34), back_arc(15, -90), back(10)},
+             bay_neighbours()};
+    gate(c.pieces, 14, 4.6);
+    return c;
+}
+
+Course grand_round() {
+    Course c{"slalom, U-turn and moving barriers",
+             {-30, -44, 0},
+             {fwd(4), arc(22, 25), arc(22, -25), fwd(20), arc(14, 180), fwd(30)},
+             {}};
+    slalom_marks(c.pieces, 4 + 9.6, -3.6);
+    c.pieces.push_back(sliding(-9, -3.7, 7));
+    c.pieces.push_back(sliding(-9, 3.7, 7));
+    return c;
+}
+
+}  // namespace
+
+const std::vector<ParkLevel>& parking_levels() {
+    static const std::vector<ParkLevel> levels = {
+        {straight_in(), 35},    {angled(-25, 45), 40},   {reverse_in(0), 50},    {parallel(), 45},
+        {slalom(-30), 50},      {narrow_gate(20), 40},   {u_turn(-14, 180), 60}, {two_stage(-6), 60},
+        {long_reverse(30), 70}, {moving_barriers(), 60},
+    };
+    return levels;
+}
+
+const std::vector<ParkLevel>& timed_levels() {
+    static const std::vector<ParkLevel> levels = {
+        {straight_in(), 35},     {angled(25, -45), 40},     {narrow_gate(-20), 40},   {slalom(-30), 50},
+        {reverse_in(10), 50},    {u_turn(14, -180), 60},    {parallel(), 45},         {two_stage(-8), 60},
+        {long_reverse(-30), 70}, {moving_barriers(), 60},   {gates_then_angle(), 50}, {slalom_then_reverse(), 55},
+        {u_turn_gate(), 65},     {reverse_with_gate(), 65}, {grand_round(), 75},
+    };
+    return levels;
+}
+
+}  // namespace parts
