@@ -7,9 +7,10 @@ namespace parts {
 namespace {
 
 // Neighbours either side of a bay: a car each side, nose in.
-std::vector<Piece> bay_neighbours(std::vector<Piece> more = {}) {
-    more.push_back(at_end(Kind::car, 2.5, -4.4));
-    more.push_back(at_end(Kind::car, 2.5, 4.4));
+std::vector<Piece> bay_neighbours(double side = 4.4) {
+    std::vector<Piece> more;
+    more.push_back(at_end(Kind::car, 2.5, -side));
+    more.push_back(at_end(Kind::car, 2.5, side));
     return more;
 }
 
@@ -84,11 +85,15 @@ Course narrow_gate(double x) {
 }
 
 Course u_turn(double x, double turn) {
-    Course c{"tight U-turn", {x, -32, 0}, {fwd(30), arc(13, turn), fwd(22)}, bay_neighbours()};
+    // Two quarter turns with a short straight between: the bus squares up at the top.
+    Course c{"tight U-turn",
+             {x, -34, 0},
+             {fwd(26), arc(18, turn / 2), fwd(6), arc(18, turn / 2), fwd(32)},
+             bay_neighbours(5.4)};
     const double out = turn > 0 ? -1.0 : 1.0;  // the outside of the bend
-    const double apex = 30 + 13 * M_PI / 2;
+    const double apex = 26 + 18 * M_PI / 2 + 3;
     for (double a : {-3.2, 0.0, 3.2}) c.pieces.push_back({Kind::barrier, apex, out * 4.2, a, 90, false, 0});
-    for (double s = 4; s <= 24; s += 5) c.pieces.push_back(at_s(Kind::cone, s, -out * 13));
+    for (double s = 4; s <= 24; s += 5) c.pieces.push_back(at_s(Kind::cone, s, -out * 21));
     return c;
 }
 
@@ -133,8 +138,11 @@ Course slalom_then_reverse() {
 }
 
 Course u_turn_gate() {
-    Course c{"U-turn, then a narrow gate", {-14, -34, 0}, {fwd(28), arc(14, 180), fwd(28)}, bay_neighbours()};
-    gate(c.pieces, 28 + 14 * M_PI + 10, 4.4);
+    Course c{"U-turn, then a narrow gate",
+             {-20, -34, 0},
+             {fwd(26), arc(18, 90), fwd(6), arc(18, 90), fwd(34)},
+             bay_neighbours(5.4)};
+    gate(c.pieces, 26 + 18 * M_PI + 6 + 18, 5.2);
     return c;
 }
 
@@ -150,7 +158,7 @@ Course reverse_with_gate() {
 Course grand_round() {
     Course c{"slalom, U-turn and moving barriers",
              {-30, -44, 0},
-             {fwd(4), arc(22, 25), arc(22, -25), fwd(20), arc(14, 180), fwd(30)},
+             {fwd(4), arc(22, 25), arc(22, -25), fwd(20), arc(18, 90), fwd(6), arc(18, 90), fwd(32)},
              {}};
     slalom_marks(c.pieces, 4 + 9.6, -3.6);
     c.pieces.push_back(sliding(-9, -3.7, 7));
@@ -163,7 +171,7 @@ Course grand_round() {
 const std::vector<ParkLevel>& parking_levels() {
     static const std::vector<ParkLevel> levels = {
         {straight_in(), 35},    {angled(-25, 45), 40},   {reverse_in(0), 50},    {parallel(), 45},
-        {slalom(-30), 50},      {narrow_gate(20), 40},   {u_turn(-14, 180), 60}, {two_stage(-6), 60},
+        {slalom(-30), 50},      {narrow_gate(20), 40},   {u_turn(-20, 180), 60}, {two_stage(-6), 60},
         {long_reverse(30), 70}, {moving_barriers(), 60},
     };
     return levels;
@@ -172,7 +180,7 @@ const std::vector<ParkLevel>& parking_levels() {
 const std::vector<ParkLevel>& timed_levels() {
     static const std::vector<ParkLevel> levels = {
         {straight_in(), 35},     {angled(25, -45), 40},     {narrow_gate(-20), 40},   {slalom(-30), 50},
-        {reverse_in(10), 50},    {u_turn(14, -180), 60},    {parallel(), 45},         {two_stage(-8), 60},
+        {reverse_in(10), 50},    {u_turn(20, -180), 60},    {parallel(), 45},         {two_stage(-8), 60},
         {long_reverse(-30), 70}, {moving_barriers(), 60},   {gates_then_angle(), 50}, {slalom_then_reverse(), 55},
         {u_turn_gate(), 65},     {reverse_with_gate(), 65}, {grand_round(), 75},
     };

@@ -275,8 +275,8 @@ J route(const Course& c, Mode mode) {
         Pose p = s[k].pose;
         if (k + 1 == s.size() && mode == Mode::parking) {
             const double dir = s[k].reverse ? -1.0 : 1.0;
-            p.x += fwd_x(p.yaw) * dir * 1.0;
-            p.z += fwd_z(p.yaw) * dir * 1.0;
+            p.x += fwd_x(p.yaw) * dir * 2.0;
+            p.z += fwd_z(p.yaw) * dir * 2.0;
         }
         points.push_back(vec(p.x, 0, p.z));
         reverse.push_back(s[k].reverse);
@@ -448,13 +448,13 @@ J hud_button(const std::string& name, const std::string& label, const std::strin
 // The parking circle fills over the three seconds after the bus touches the
 // buffer; the parking picture comes up inside it when it is full.
 void add_parking_circle(J& hud) {
-    J plate = ui("ParkingCirclePlate", 0.5, 1, 0, -kHudRow - 90, 150, 150);
+    J plate = ui("ParkingCirclePlate", 1, 1, -100, -kHudRow - 90, 150, 150);
     add_comp(plate, comp("UIImage", {{"color", rgb(0.08, 0.1, 0.16)}, {"alpha", 0.7}, {"picture", "circle"}}));
     add_child(hud, plate);
-    J circle = ui("ParkingCircle", 0.5, 1, 0, -kHudRow - 90, 130, 130);
+    J circle = ui("ParkingCircle", 1, 1, -100, -kHudRow - 90, 130, 130);
     add_comp(circle, comp("UIImage", {{"color", rgb(0.3, 0.9, 0.45)}, {"picture", "ring"}, {"fill_amount", 0}}));
     add_child(hud, circle);
-    J image = ui("ParkingImage", 0.5, 1, 0, -kHudRow - 90, 96, 96);
+    J image = ui("ParkingImage", 1, 1, -100, -kHudRow - 90, 96, 96);
     image["active"] = false;
     add_comp(image, comp("UIImage", {{"color", rgb(0.12, 0.32, 0.78)}, {"picture", "rounded_rect"}}));
     add_comp(image, comp("UIText", {{"text", "P"}, {"font_size", 64}}));
@@ -760,7 +760,7 @@ J back_key(Mode mode) {
 
 J autopilot() {
     J a = obj("ParkingAutopilot");
-    add_comp(a, comp("ParkingAutopilot", {{"driving", false}, {"cruise_kmh", 12}, {"reverse_kmh", 7}}));
+    add_comp(a, comp("ParkingAutopilot", {{"driving", false}, {"cruise_kmh", 9}, {"reverse_kmh", 6}}));
     return a;
 }
 
