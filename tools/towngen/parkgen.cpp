@@ -387,15 +387,16 @@ J smoke(int seed) {
 J explosion() {
     J e = obj("Explosion");
     e["active"] = false;
-    pos(e, 0, 1.5, 0);
+    // Over the roof, so the whole ball shows above the body.
+    pos(e, 0, 3.4, 0);
     add_comp(e, comp("ParticleEmitter", {{"burst", 900},
                                          {"rate", 0},
-                                         {"lifetime", 1.3},
-                                         {"speed", 9},
+                                         {"lifetime", 1.4},
+                                         {"speed", 10},
                                          {"spread", 180},
                                          {"gravity", 3},
-                                         {"size_start", 0.7},
-                                         {"size_end", 1.6},
+                                         {"size_start", 1.4},
+                                         {"size_end", 2.8},
                                          {"color_start", rgb(1, 0.85, 0.3)},
                                          {"color_end", rgb(0.55, 0.12, 0.04)},
                                          {"alpha_start", 1},
@@ -545,6 +546,13 @@ J time_plate(double y) {
     return t;
 }
 
+// Both coin texts of the timed panels show the balance: the first row reads "Coins".
+void coins_rows(J& p, double y) {
+    figure_rows(p, y);
+    for (J& child : p["children"])
+        if (child["name"] == "EarnedLabel") child["components"][1]["fields"]["text"] = "Coins";
+}
+
 J timed_fail_panel() {
     const std::string path = "Canvas/LevelFailPanel";
     const std::string gp = "GameManager#GamePlayParking";
@@ -555,7 +563,7 @@ J timed_fail_panel() {
     add_child(p, time_plate(118));
     J reason = text("ReasonText", "", 30, 0.5, 0.5, 0, 68, 480, 44);
     add_child(p, colour(reason, rgb(1, 0.55, 0.45)));
-    figure_rows(p, 14);
+    coins_rows(p, 14);
     add_child(p, button("RestartBtn", "RESTART", "OnClickRestartBtn", 0, -110, 220, 60, gp));
     add_child(p, button("HomeBtn", "HOME", "OnClickHomeBtn", 0, -190, 220, 60, gp));
     return p;
@@ -569,7 +577,7 @@ J timed_complete_panel() {
     add_child(p, text("Title", "LEVEL COMPLETE", 40, 0.5, 0.5, 0, 230, 480, 60));
     add_child(p, small_label("LevelText", "", 185));
     add_child(p, time_plate(138));
-    figure_rows(p, 84);
+    coins_rows(p, 84);
     add_child(p, button("NextBtn", "NEXT LEVEL", "OnClickNextLevelBtn", 0, -40, 260, 60, gp));
     add_child(p, button("RestartBtn", "RESTART", "OnClickRestartBtn", 0, -120, 220, 60, gp));
     add_child(p, button("HomeBtn", "HOME", "OnClickNextLevelHomeBtn", 0, -200, 220, 60, gp));
