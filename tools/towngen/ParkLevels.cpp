@@ -169,20 +169,21 @@ Course grand_round() {
 }  // namespace
 
 const std::vector<ParkLevel>& parking_levels() {
+    // Target times: about 1.3 times the autopilot's (docs/levels.md), rounded up to 5 s.
     static const std::vector<ParkLevel> levels = {
-        {straight_in(), 35},    {angled(-25, 45), 40},   {reverse_in(0), 50},    {parallel(), 45},
-        {slalom(-30), 50},      {narrow_gate(20), 40},   {u_turn(-20, 180), 60}, {two_stage(-6), 60},
-        {long_reverse(30), 70}, {moving_barriers(), 60},
+        {straight_in(), 25},    {angled(-25, 45), 30},   {reverse_in(0), 40},    {parallel(), 25},
+        {slalom(-30), 45},      {narrow_gate(20), 30},   {u_turn(-20, 180), 60}, {two_stage(-6), 55},
+        {long_reverse(30), 60}, {moving_barriers(), 60},
     };
     return levels;
 }
 
 const std::vector<ParkLevel>& timed_levels() {
     static const std::vector<ParkLevel> levels = {
-        {straight_in(), 35},     {angled(25, -45), 40},     {narrow_gate(-20), 40},   {slalom(-30), 50},
-        {reverse_in(10), 50},    {u_turn(20, -180), 60},    {parallel(), 45},         {two_stage(-8), 60},
-        {long_reverse(-30), 70}, {moving_barriers(), 60},   {gates_then_angle(), 50}, {slalom_then_reverse(), 55},
-        {u_turn_gate(), 65},     {reverse_with_gate(), 65}, {grand_round(), 75},
+        {straight_in(), 25},     {angled(25, -45), 30},     {narrow_gate(-20), 30},   {slalom(-30), 45},
+        {reverse_in(10), 35},    {u_turn(20, -180), 60},    {parallel(), 25},         {two_stage(-8), 55},
+        {long_reverse(-30), 60}, {moving_barriers(), 60},   {gates_then_angle(), 35}, {slalom_then_reverse(), 70},
+        {u_turn_gate(), 75},     {reverse_with_gate(), 60}, {grand_round(), 90},
     };
     return levels;
 }
