@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Reflection.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "tests/parking/ParkingFixture.h"
 
@@ -262,6 +264,28 @@ TEST_F(ParkingTest, AFreshInstallPlaysLevelOneWithoutAFault) {
     frames(1);
     EXPECT_EQ(p.manager->levelNo, 1);
     EXPECT_EQ(log_count("PARKING: "), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using parkingtest::ParkingTest;
+
+// Scenes and scenarios reach the fail with the obstacle's position by name.
+TEST_F(ParkingTest, TheFailTakesTheObstaclesPositionByName) {
+    play_parking(1);
+    const engine::MethodInfo* method = p.manager->type()->method("OnGameFail");
+    ASSERT_NE(method, nullptr);
+    ASSERT_EQ(method->arg, engine::ArgKind::vec3);
+    engine::Value arg;
+    std::string error;
+    EXPECT_FALSE(engine::coerce_argument(engine::Value(std::int32_t{3}), method->arg, arg, error));
+    EXPECT_NE(error.find("a vector [x, y, z]"), std::string::npos) << error;
+    ASSERT_TRUE(engine::coerce_argument(engine::Value(engine::Vec3(1.0f, 2.0f, 3.0f)), method->arg, arg, error));
+    method->call(*p.manager, arg);
+    EXPECT_TRUE(p.failfx->active());
+    EXPECT_NEAR(glm::distance(p.failfx->position(), engine::Vec3(1.0f, 2.0f, 3.0f)), 0.0f, 1e-5f);
 }
 
 }  // namespace
