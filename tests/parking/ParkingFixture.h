@@ -57,11 +57,11 @@ struct ParkingScene {
 struct TimedScene {
     game::GamePlayParking* controller = nullptr;
     std::vector<engine::Object*> levels, starts, buses, sets;
-    engine::Object *fail_panel = nullptr, *pause_panel = nullptr, *complete_panel = nullptr,
-                   *settings_panel = nullptr, *timer = nullptr, *timer_img = nullptr, *pause_btn = nullptr,
-                   *next_btn = nullptr, *progress = nullptr, *explosion = nullptr;
-    engine::Text *fail_1 = nullptr, *fail_2 = nullptr, *complete_1 = nullptr, *complete_2 = nullptr,
-                 *cash = nullptr, *complete_timer = nullptr, *fail_timer = nullptr;
+    engine::Object *fail_panel = nullptr, *pause_panel = nullptr, *complete_panel = nullptr, *settings_panel = nullptr,
+                   *timer = nullptr, *timer_img = nullptr, *pause_btn = nullptr, *next_btn = nullptr,
+                   *progress = nullptr, *explosion = nullptr;
+    engine::Text *fail_1 = nullptr, *fail_2 = nullptr, *complete_1 = nullptr, *complete_2 = nullptr, *cash = nullptr,
+                 *complete_timer = nullptr, *fail_timer = nullptr;
     engine::Slider* slider = nullptr;
     engine::AudioSource* music = nullptr;
     engine::Object* countdown_object = nullptr;

@@ -146,14 +146,14 @@ TEST_P(FirstContactDecides, NoSecondRewardAndNoPanelOverTheOther) {
     EXPECT_EQ(log_count("PLATFORM: vibrate"), won ? 0u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, FirstContactDecides,
-    ::testing::Values(ContactCase{"TargetTwice", {'t', 't'}, true}, ContactCase{"TargetThenObstacle", {'t', 'f'}, true},
-                      ContactCase{"ObstacleThenTarget", {'f', 't'}, false},
-                      ContactCase{"ObstacleTwice", {'f', 'f'}, false},
-                      ContactCase{"TargetThenBothStepsByName", {'t', 'w', 'C', 'F', 'C'}, true},
-                      ContactCase{"ObstacleThenCompleteStepByName", {'f', 'C'}, false}),
-    [](const ::testing::TestParamInfo<ContactCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sequences, FirstContactDecides,
+                         ::testing::Values(ContactCase{"TargetTwice", {'t', 't'}, true},
+                                           ContactCase{"TargetThenObstacle", {'t', 'f'}, true},
+                                           ContactCase{"ObstacleThenTarget", {'f', 't'}, false},
+                                           ContactCase{"ObstacleTwice", {'f', 'f'}, false},
+                                           ContactCase{"TargetThenBothStepsByName", {'t', 'w', 'C', 'F', 'C'}, true},
+                                           ContactCase{"ObstacleThenCompleteStepByName", {'f', 'C'}, false}),
+                         [](const ::testing::TestParamInfo<ContactCase>& info) { return info.param.name; });
 
 TEST_F(ParkingTest, PausingHoldsTheDelayedPanelsUntilResume) {
     play_parking(1);
@@ -207,7 +207,8 @@ TEST_P(NextLevelButton, GoesOnOrHomeAfterTheLastLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, NextLevelButton,
-                         ::testing::Values(NextCase{1, game::scenes::parking, 2}, NextCase{9, game::scenes::parking, 10},
+                         ::testing::Values(NextCase{1, game::scenes::parking, 2},
+                                           NextCase{9, game::scenes::parking, 10},
                                            NextCase{10, game::scenes::main_menu, 10}));
 
 TEST_F(ParkingTest, TheOtherButtonsReloadOrGoHomeWithTimeRunning) {

@@ -297,15 +297,15 @@ TEST_P(TimedDecidedOnce, NoSecondRewardNoSecondAdvanceNoFailOverAWin) {
     EXPECT_EQ(saved(game::keys::timed_parking_unlock(5)), won);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, TimedDecidedOnce,
-    ::testing::Values(EndCase{"FinishTwice", {'f', 'f'}, true}, EndCase{"FinishWaitFinish", {'f', 'w', 'f'}, true},
-                      EndCase{"FinishThenObstacle", {'f', 'w', 'o'}, true},
-                      EndCase{"FinishThenClock", {'f', 'w', 't'}, true},
-                      EndCase{"ObstacleThenFinish", {'o', 'f'}, false},
-                      EndCase{"ObstacleDuringTheWait", {'f', 'o'}, false},
-                      EndCase{"ClockThenFinish", {'t', 'f'}, false}),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sequences, TimedDecidedOnce,
+                         ::testing::Values(EndCase{"FinishTwice", {'f', 'f'}, true},
+                                           EndCase{"FinishWaitFinish", {'f', 'w', 'f'}, true},
+                                           EndCase{"FinishThenObstacle", {'f', 'w', 'o'}, true},
+                                           EndCase{"FinishThenClock", {'f', 'w', 't'}, true},
+                                           EndCase{"ObstacleThenFinish", {'o', 'f'}, false},
+                                           EndCase{"ObstacleDuringTheWait", {'f', 'o'}, false},
+                                           EndCase{"ClockThenFinish", {'t', 'f'}, false}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; });
 
 TEST_F(ParkingTest, NoExplosionOverAWonLevel) {
     play_timed(2);
