@@ -26,8 +26,8 @@ void GameManager::on_start() {
     faults_.show_element(*this, &GameManager::buses, static_cast<std::size_t>(busNo), true);
     place_bus();
     // The on-screen controls are the ones the player chose in the menu.
-    controls::use(runtime(), controls::mode_of(controls::saved(runtime().store()),
-                                               engine::ControlSettings::kDirectionButtons));
+    controls::use(runtime(),
+                  controls::mode_of(controls::saved(runtime().store()), engine::ControlSettings::kDirectionButtons));
 }
 
 void GameManager::read_selection() {

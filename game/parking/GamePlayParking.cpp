@@ -141,7 +141,8 @@ void GamePlayParking::NextLevelUnlockerFunctionality() {
 engine::RigidBody* GamePlayParking::bus_body() {
     engine::Object* b = bus();
     engine::RigidBody* body = refs::body_of(b);
-    if (b && !body) faults_.element_fault(*this, &GamePlayParking::buses, static_cast<std::size_t>(busNo), "has no RigidBody");
+    if (b && !body)
+        faults_.element_fault(*this, &GamePlayParking::buses, static_cast<std::size_t>(busNo), "has no RigidBody");
     return body;
 }
 
@@ -151,7 +152,9 @@ void GamePlayParking::OnClickPauseBtn() {
     level::pause(runtime(), {pauseBtn, timerImg}, levelPausePanel, bus_body());
 }
 
-void GamePlayParking::OnClickResumeBtn() { level::resume(runtime(), {pauseBtn, timerImg}, levelPausePanel, bus_body()); }
+void GamePlayParking::OnClickResumeBtn() {
+    level::resume(runtime(), {pauseBtn, timerImg}, levelPausePanel, bus_body());
+}
 
 void GamePlayParking::leave(int scene_index) {
     runtime().load_scene(scene_index);
@@ -175,7 +178,9 @@ void GamePlayParking::OnClickNextLevelHomeBtn() { leave(scenes::main_menu_name);
 
 void GamePlayParking::OnClickHomeBtn() { leave(scenes::main_menu_name); }
 
-void GamePlayParking::GamePlayMusicManager(std::int32_t status) { level::apply_music_status(audioGanerator.get(), status); }
+void GamePlayParking::GamePlayMusicManager(std::int32_t status) {
+    level::apply_music_status(audioGanerator.get(), status);
+}
 
 void GamePlayParking::OnClickMusicOn() { level::apply_music_status(audioGanerator.get(), 0); }
 

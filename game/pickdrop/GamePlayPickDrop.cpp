@@ -269,7 +269,8 @@ void GamePlayPickDrop::PassengerReached() {
 engine::RigidBody* GamePlayPickDrop::bus_body() {
     if (busNo < 0 || busNo >= static_cast<std::int32_t>(buses.size())) return nullptr;
     engine::RigidBody* body = refs::body_of(buses[static_cast<std::size_t>(busNo)]);
-    if (!body) faults_.element_fault(*this, &GamePlayPickDrop::buses, static_cast<std::size_t>(busNo), "has no RigidBody");
+    if (!body)
+        faults_.element_fault(*this, &GamePlayPickDrop::buses, static_cast<std::size_t>(busNo), "has no RigidBody");
     return body;
 }
 
@@ -305,7 +306,9 @@ void GamePlayPickDrop::NextBtnHome() { leave_to_main_menu(); }
 
 void GamePlayPickDrop::OnClickHomeBtn() { leave_to_main_menu(); }
 
-void GamePlayPickDrop::GamePlayMusicManager(std::int32_t status) { level::apply_music_status(audioGanerator.get(), status); }
+void GamePlayPickDrop::GamePlayMusicManager(std::int32_t status) {
+    level::apply_music_status(audioGanerator.get(), status);
+}
 
 void GamePlayPickDrop::OnClickMusicOn() {
     if (engine::AudioSource* music = audioGanerator.get()) music->play();

@@ -17,8 +17,7 @@ namespace game {
 
 // The saved level under `key` (1 to `levels`), or 1 after reporting it through `field`.
 template <class T, class C>
-std::int32_t saved_level(T& owner, ConfigFaults& faults, std::int32_t C::*field, const char* key,
-                         std::size_t levels) {
+std::int32_t saved_level(T& owner, ConfigFaults& faults, std::int32_t C::*field, const char* key, std::size_t levels) {
     engine::Store& store = owner.runtime().store();
     if (!store.peek(key)) store.set_int(key, 1);
     const std::int32_t level = store.get_int(key);
