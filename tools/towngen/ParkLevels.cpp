@@ -85,13 +85,13 @@ Course narrow_gate(double x) {
 }
 
 Course u_turn(double x, double turn) {
-    // Two quarter turns with a short straight between: the bus squares up at the top.
+    // Two quarter turns with a shunt back between: the bus squares up at the top.
     Course c{"tight U-turn",
              {x, -34, 0},
-             {fwd(26), arc(18, turn / 2), fwd(6), arc(18, turn / 2), fwd(32)},
+             {fwd(26), arc(18, turn / 2), back(3), fwd(9), arc(18, turn / 2), fwd(32)},
              bay_neighbours(5.4)};
-    const double out = turn > 0 ? -1.0 : 1.0;  // the outside of the bend
-    const double apex = 26 + 18 * M_PI / 2 + 3;
+    const double out = turn > 0 ? -1.0 : 1.0;    // the outside of the bend
+    const double apex = 26 + 18 * M_PI / 2 + 9;  // the middle of the top, after the shunt
     for (double a : {-3.2, 0.0, 3.2}) c.pieces.push_back({Kind::barrier, apex, out * 4.2, a, 90, false, 0});
     for (double s = 4; s <= 24; s += 5) c.pieces.push_back(at_s(Kind::cone, s, -out * 21));
     return c;
@@ -140,9 +140,9 @@ Course slalom_then_reverse() {
 Course u_turn_gate() {
     Course c{"U-turn, then a narrow gate",
              {-20, -34, 0},
-             {fwd(26), arc(18, 90), fwd(6), arc(18, 90), fwd(34)},
+             {fwd(26), arc(18, 90), back(3), fwd(9), arc(18, 90), fwd(34)},
              bay_neighbours(5.4)};
-    gate(c.pieces, 26 + 18 * M_PI + 6 + 18, 5.2);
+    gate(c.pieces, 26 + 18 * M_PI + 12 + 18, 5.2);
     return c;
 }
 
@@ -158,7 +158,7 @@ Course reverse_with_gate() {
 Course grand_round() {
     Course c{"slalom, U-turn and moving barriers",
              {-30, -44, 0},
-             {fwd(4), arc(22, 25), arc(22, -25), fwd(20), arc(18, 90), fwd(6), arc(18, 90), fwd(32)},
+             {fwd(4), arc(22, 25), arc(22, -25), fwd(20), arc(18, 90), back(3), fwd(9), arc(18, 90), fwd(32)},
              {}};
     slalom_marks(c.pieces, 4 + 9.6, -3.6);
     c.pieces.push_back(sliding(-9, -3.7, 7));
@@ -172,7 +172,7 @@ const std::vector<ParkLevel>& parking_levels() {
     // Target times: about 1.3 times the autopilot's (docs/levels.md), rounded up to 5 s.
     static const std::vector<ParkLevel> levels = {
         {straight_in(), 25},    {angled(-25, 45), 30},   {reverse_in(0), 40},    {parallel(), 25},
-        {slalom(-30), 45},      {narrow_gate(20), 30},   {u_turn(-20, 180), 60}, {two_stage(-6), 55},
+        {slalom(-30), 45},      {narrow_gate(20), 30},   {u_turn(-20, 180), 75}, {two_stage(-6), 55},
         {long_reverse(30), 60}, {moving_barriers(), 60},
     };
     return levels;
@@ -181,9 +181,9 @@ const std::vector<ParkLevel>& parking_levels() {
 const std::vector<ParkLevel>& timed_levels() {
     static const std::vector<ParkLevel> levels = {
         {straight_in(), 25},     {angled(25, -45), 30},     {narrow_gate(-20), 30},   {slalom(-30), 45},
-        {reverse_in(10), 35},    {u_turn(20, -180), 60},    {parallel(), 25},         {two_stage(-8), 55},
+        {reverse_in(10), 35},    {u_turn(20, -180), 75},    {parallel(), 25},         {two_stage(-8), 55},
         {long_reverse(-30), 60}, {moving_barriers(), 60},   {gates_then_angle(), 35}, {slalom_then_reverse(), 70},
-        {u_turn_gate(), 75},     {reverse_with_gate(), 60}, {grand_round(), 90},
+        {u_turn_gate(), 75},     {reverse_with_gate(), 60}, {grand_round(), 85},
     };
     return levels;
 }
