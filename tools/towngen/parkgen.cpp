@@ -91,13 +91,14 @@ J fence() {
     return f;
 }
 
-// Lamps on the kerb of the course area, facing in.
+// Lamps on the kerb of the course area, facing in; on the south side, where
+// the follow camera stands behind the starting buses, they keep to the fence.
 J lamps() {
     J l = obj("Lamps");
     int k = 0;
     for (double x = -48; x <= 48; x += 24) {
         add_child(l, model("LampN" + std::to_string(k), "lamp_post", x, 0.17, kCourseZ + 2.5, 180));
-        add_child(l, model("LampS" + std::to_string(k), "lamp_post", x, 0.17, -kCourseZ - 2.5, 0));
+        add_child(l, model("LampS" + std::to_string(k), "lamp_post", x + 12, 0, -kYardZ + 2, 0));
         ++k;
     }
     for (double z = -36; z <= 36; z += 24) {
@@ -115,10 +116,10 @@ J kerbs() {
     struct Strip {
         const char* n;
         double x, z, sx, sz;
-    } strips[] = {{"North", 0, kCourseZ + 2.5, 2 * kCourseX + 10, 3},
-                  {"South", 0, -kCourseZ - 2.5, 2 * kCourseX + 10, 3},
-                  {"East", kCourseX + 2.5, 0, 3, 2 * kCourseZ},
-                  {"West", -kCourseX - 2.5, 0, 3, 2 * kCourseZ}};
+    } strips[] = {{"North", 0, kCourseZ + 1.5, 2 * kCourseX + 4, 1},
+                  {"South", 0, -kCourseZ - 1.5, 2 * kCourseX + 4, 1},
+                  {"East", kCourseX + 1.5, 0, 1, 2 * kCourseZ + 4},
+                  {"West", -kCourseX - 1.5, 0, 1, 2 * kCourseZ + 4}};
     for (const Strip& s : strips) {
         J o = mesh(std::string("Kerb") + s.n, "box", rgb(0.86, 0.86, 0.84), s.x, 0.085, s.z, s.sx, 0.17, s.sz,
                    "concrete", 0, false);
@@ -176,7 +177,8 @@ J yard(Mode mode) {
     return y;
 }
 
-// The clearance check's walls: the kerbs round the course area.
+// The clearance check's walls: the kerbs round the course area and a strip
+// beyond them, where the lamps and signs stand.
 std::vector<Footprint> course_edges() {
     return {{{0, kCourseZ + 2.5, 0}, 2 * kCourseX + 10, 3},
             {{0, -kCourseZ - 2.5, 0}, 2 * kCourseX + 10, 3},
@@ -452,6 +454,9 @@ void add_parking_circle(J& hud) {
     J plate = ui("ParkingCirclePlate", 1, 1, -100, -kHudRow - 90, 150, 150);
     add_comp(plate, comp("UIImage", {{"color", rgb(0.08, 0.1, 0.16)}, {"alpha", 0.7}, {"picture", "circle"}}));
     add_child(hud, plate);
+    J track = ui("ParkingCircleTrack", 1, 1, -100, -kHudRow - 90, 130, 130);
+    add_comp(track, comp("UIImage", {{"color", rgb(0.3, 0.32, 0.38)}, {"picture", "ring"}}));
+    add_child(hud, track);
     J circle = ui("ParkingCircle", 1, 1, -100, -kHudRow - 90, 130, 130);
     add_comp(circle, comp("UIImage", {{"color", rgb(0.3, 0.9, 0.45)}, {"picture", "ring"}, {"fill_amount", 0}}));
     add_child(hud, circle);
