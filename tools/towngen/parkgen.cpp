@@ -110,14 +110,15 @@ J lamps() {
 }
 
 // The kerbed strip round the course area, between it and the edge bays; the
-// courses keep clear of it, as the generator checks.
+// courses keep clear of it, as the generator checks. The south side, where
+// the follow camera stands behind the starting buses, is an open lane to
+// the car bays.
 J kerbs() {
     J k = obj("Kerbs");
     struct Strip {
         const char* n;
         double x, z, sx, sz;
     } strips[] = {{"North", 0, kCourseZ + 1.5, 2 * kCourseX + 4, 1},
-                  {"South", 0, -kCourseZ - 1.5, 2 * kCourseX + 4, 1},
                   {"East", kCourseX + 1.5, 0, 1, 2 * kCourseZ + 4},
                   {"West", -kCourseX - 1.5, 0, 1, 2 * kCourseZ + 4}};
     for (const Strip& s : strips) {
@@ -736,7 +737,8 @@ J level_props() {
         set["active"] = false;
         for (int m = 0; m < 4; ++m) {
             const double x = -44 + 22 * m + 3 * (k % 4);
-            const double z = (k % 2 == 0 ? 1 : -1) * (kCourseZ + 2.5);
+            // North on the kerb; south by the fence, behind the follow camera at the starts.
+            const double z = k % 2 == 0 ? kCourseZ + 2.5 : -kYardZ + 3;
             add_child(set, model(std::string("Prop") + std::to_string(m), kinds[(k + m) % 4], x, 0.17, z,
                                  k % 2 == 0 ? 180 : 0));
         }
