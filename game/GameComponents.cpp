@@ -21,6 +21,14 @@
 #include "game/menu/PickDropLevelUnlocker.h"
 #include "game/menu/levelUnlocsys.h"
 #include "game/menu/mainmenu.h"
+#include "game/parking/BusExploded.h"
+#include "game/parking/BusParkingHurdleScript.h"
+#include "game/parking/CollisionDetector.h"
+#include "game/parking/CounterDisplayManagerParking.h"
+#include "game/parking/FinishPointParking.h"
+#include "game/parking/GameManager.h"
+#include "game/parking/GamePlayParking.h"
+#include "game/parking/parkingLevelManager.h"
 #include "game/passengers/BusDoor.h"
 #include "game/passengers/BusEntryPoint.h"
 #include "game/passengers/CubeDropPassenger.h"
@@ -105,6 +113,15 @@ void register_components(engine::Registry& r) {
     r.add<BusEntryPoint>("BusEntryPoint");
     r.add<BusDoor>("BusDoor");
     r.add<PickAndDropLevelManager>("PickAndDropLevelManager");
+    // The parking and timed parking scenes.
+    r.add<GameManager>("GameManager");
+    r.add<CollisionDetector>("CollisionDetector");
+    r.add<GamePlayParking>("GamePlayParking");
+    r.add<CounterDisplayManagerParking>("CounterDisplayManagerParking");
+    r.add<FinishPointParking>("FinishPointParking");
+    r.add<BusParkingHurdleScript>("BusParkingHurdleScript");
+    r.add<BusExploded>("BusExploded");
+    r.add<parkingLevelManager>("parkingLevelManager");
     register_sound_components(r);
     // The result panels, the level records and the driving screen's read-outs.
     r.add<LevelResultPanel>("LevelResultPanel");

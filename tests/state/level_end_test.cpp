@@ -147,6 +147,20 @@ TEST_F(LevelEndTest, UnsetPartsAreSkippedAndTheRestStillHappens) {
     EXPECT_EQ(runtime->time_scale(), 0.0f);
 }
 
+// A level that plays on behind its fail panel keeps time running, and still ends once.
+TEST_F(LevelEndTest, AnEndingThatKeepsTimeRunningLeavesTheTimeScale) {
+    game::LevelEnding e = ending(0);
+    e.stop_time = false;
+    runtime->set_time_scale(1.0f);
+    ASSERT_TRUE(game::end_level(*runtime, ended, e));
+    EXPECT_TRUE(panel->active());
+    EXPECT_FALSE(timer->active());
+    EXPECT_EQ(runtime->time_scale(), 1.0f);
+    EXPECT_FALSE(game::end_level(*runtime, ended, ending(1000)));
+    EXPECT_EQ(coins(), 0);
+    EXPECT_EQ(runtime->time_scale(), 1.0f);
+}
+
 TEST_F(LevelEndTest, ADamagedHugeBalanceStopsAtTheLargestFigure) {
     const std::int32_t top = std::numeric_limits<std::int32_t>::max();
     store->set_int(game::keys::rewarded_coins, top - 10);
