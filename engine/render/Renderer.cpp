@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -98,6 +99,7 @@ void Renderer::present(int world_width, int world_height) {
 }
 
 void Renderer::clear() {
+    times_ = DrawTimes{};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -121,7 +123,26 @@ void Renderer::draw_to_prepare(const Runtime& runtime) {
         clear();
 }
 
+namespace {
+
+double ms_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
 void Renderer::draw_scene(const Scene& scene) {
+    auto start = std::chrono::steady_clock::now();
+    draw_world(scene);
+    if (finish_each_pass_) glFinish();
+    times_.world_ms = ms_since(start);
+    start = std::chrono::steady_clock::now();
+    ui_.draw(scene, width_, height_);
+    if (finish_each_pass_) glFinish();
+    times_.ui_ms = ms_since(start);
+}
+
+void Renderer::draw_world(const Scene& scene) {
     const int ww = std::max(1, static_cast<int>(std::lround(width_ * world_scale_)));
     const int wh = std::max(1, static_cast<int>(std::lround(height_ * world_scale_)));
     if (world_scale_ < 1.0f && world_target(ww, wh)) {
@@ -131,7 +152,6 @@ void Renderer::draw_scene(const Scene& scene) {
     } else {
         world_.draw(scene, width_, height_);
     }
-    ui_.draw(scene, width_, height_);
 }
 
 bool Renderer::read_pixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {

@@ -21,6 +21,13 @@ namespace engine {
 // on software renderers.
 enum class RenderProfile { automatic, full, light };
 
+// Processor time of the last frame's drawing, by pass. The driver may still
+// be drawing when a pass returns, unless each pass is finished (measurements).
+struct DrawTimes {
+    double world_ms = 0.0;  // the world, with its enlargement onto the screen
+    double ui_ms = 0.0;
+};
+
 class Renderer : public System {
 public:
     Renderer() = default;
@@ -51,11 +58,16 @@ public:
     // The framebuffer as RGBA rows from the top down.
     bool read_pixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
     const WorldStats& world_stats() const { return world_.stats(); }
+    const DrawTimes& draw_times() const { return times_; }
+    // Waits for the driver at the end of each pass, so that each pass's time
+    // is its own and not the next one's (for measurements; it costs overlap).
+    void set_finish_each_pass(bool finish) { finish_each_pass_ = finish; }
     std::size_t ui_quads() const { return ui_.quads(); }
 
 private:
     void clear();
     void draw_scene(const Scene& scene);
+    void draw_world(const Scene& scene);
     bool world_target(int width, int height);
     // Puts the world, drawn at a lower resolution, on the whole screen.
     void present(int world_width, int world_height);
@@ -66,6 +78,8 @@ private:
     int width_ = 1;
     int height_ = 1;
     bool ready_ = false;
+    bool finish_each_pass_ = false;
+    DrawTimes times_;
     float world_scale_ = 1.0f;
     GLuint world_fbo_ = 0, world_colour_ = 0, world_depth_ = 0;
     GLuint present_program_ = 0, present_vao_ = 0;
