@@ -99,14 +99,16 @@ void FrameBench::write_csv(const std::string& path) const {
 std::string FrameBench::report() const {
     if (frame_ms_.empty()) return "";
     const engine::WorldStats& s = last_.stats;
+    const std::string smoothing =
+        last_.samples > 1 ? std::to_string(last_.samples) + " samples a pixel" : std::string("no edge smoothing");
     char line[1024];
     std::snprintf(
         line, sizeof line,
-        "RENDER: bench %zu frames at %dx%d (%s profile, world at %.2f): median %.2f ms, 99th percentile %.2f ms, "
+        "RENDER: bench %zu frames at %dx%d (%s profile, world at %.2f, %s): median %.2f ms, 99th percentile %.2f ms, "
         "processor time per frame %.2f ms (median, all threads) "
         "(%zu meshes, %zu drawn, %zu triangles, %zu shadow casters of which %zu moving, %zu draw calls; "
         "still shadows drawn again in %d frames)\n",
-        frame_ms_.size(), last_.width, last_.height, last_.light_profile ? "light" : "full", last_.world_scale,
+        frame_ms_.size(), last_.width, last_.height, last_.light_profile ? "light" : "full", last_.world_scale, smoothing.c_str(),
         percentile(frame_ms_, 0.5), percentile(frame_ms_, 0.99), percentile(cpu_ms_, 0.5), s.meshes, s.drawn,
         s.triangles, s.casters, s.moving_casters, s.draw_calls, still_redraws_);
     return line + phases_line();

@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/GpuResources.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/WorldRenderer.h"
 
@@ -44,6 +45,13 @@ public:
     static constexpr float kLightWorldScale = 0.5f;
     void set_world_scale(float scale);
     float world_scale() const { return world_scale_; }
+    // Edge smoothing of the world: samples per pixel, 1 for none, at most
+    // what the driver offers; below 0 chooses by profile. The interface is
+    // drawn after the world's samples are averaged, so it stays sharp.
+    static constexpr int kFullSamples = 4;
+    static constexpr int kLightSamples = 4;
+    void set_multisample(int samples);
+    int multisample() const { return samples_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -68,7 +76,6 @@ private:
     void clear();
     void draw_scene(const Scene& scene);
     void draw_world(const Scene& scene);
-    bool world_target(int width, int height);
     // Puts the world, drawn at a lower resolution, on the whole screen.
     void present(int world_width, int world_height);
 
@@ -81,9 +88,10 @@ private:
     bool finish_each_pass_ = false;
     DrawTimes times_;
     float world_scale_ = 1.0f;
-    GLuint world_fbo_ = 0, world_colour_ = 0, world_depth_ = 0;
+    int samples_ = 1;
+    RenderTarget small_;         // the world at a lower resolution, to enlarge
+    RenderTarget multisampled_;  // the world with edge smoothing, to resolve
     GLuint present_program_ = 0, present_vao_ = 0;
-    int world_width_ = 0, world_height_ = 0;
 };
 
 }  // namespace engine

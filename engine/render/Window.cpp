@@ -138,6 +138,7 @@ DrawnFrame describe(const Renderer& renderer, std::uint64_t number) {
     frame.height = renderer.height();
     frame.light_profile = renderer.light_profile();
     frame.world_scale = renderer.world_scale();
+    frame.samples = renderer.multisample();
     frame.stats = renderer.world_stats();
     frame.write_png = [&renderer](const std::string& path, std::string& error) {
         return write_frame(renderer, path, error);
@@ -275,6 +276,7 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
         return kNoWindow;
     }
     renderer.set_world_scale(options.world_scale);
+    renderer.set_multisample(options.multisample);
     renderer.set_finish_each_pass(options.finish_each_phase);
     SdlInput input(Input::of(runtime));
     input.open_sensors();

@@ -32,6 +32,7 @@ struct DrawnFrame {
     int height = 0;
     bool light_profile = false;
     float world_scale = 1.0f;
+    int samples = 1;   // per pixel of the world: edge smoothing when above 1
     WorldStats stats;  // what the world renderer drew
     FramePhases phases;  // the swap's only once it is presented
     // Reads the frame back and writes it as a PNG; false with a reason. Set
@@ -87,6 +88,9 @@ struct WindowOptions {
     // The 3D world's resolution relative to the window (see
     // Renderer::set_world_scale); 0 chooses by profile.
     float world_scale = 0.0f;
+    // Edge smoothing of the world (see Renderer::set_multisample): samples
+    // per pixel, 0 or 1 for none, below 0 chosen by profile.
+    int multisample = -1;
     RenderProfile profile = RenderProfile::automatic;
     std::string title = "Bus Game";
     // Frames of 1/60 s without vsync, so that the run is the same every
