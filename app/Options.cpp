@@ -156,7 +156,7 @@ std::string usage_text() {
            "  --autopilot          the QA autopilot drives the pick-and-drop levels and prints each stage\n"
            "  --window WxH         window size (default 1280x720)\n"
            "  --fullscreen         start in fullscreen (F11 toggles)\n"
-           "  --msaa N             edge smoothing of the 3D world, N samples a pixel (0 none; default 4)\n"
+           "  --msaa N             edge smoothing of the 3D world, N samples a pixel (0 none; default 4, none on software OpenGL)\n"
            "  --screenshot FILE    render --frames frames (default 60), write a PNG of the last, exit\n"
            "  --bench-frames N     render N frames, print the median and 99th-percentile frame time\n"
            "  --bench-startup      start as usual, print the time from launch to an interactive main menu\n"

@@ -48,8 +48,10 @@ public:
     // Edge smoothing of the world: samples per pixel, 1 for none, at most
     // what the driver offers; below 0 chooses by profile. The interface is
     // drawn after the world's samples are averaged, so it stays sharp.
+    // Software renderers shade every sample: 4 of them nearly double the
+    // frame (docs/performance.md), so the light profile goes without.
     static constexpr int kFullSamples = 4;
-    static constexpr int kLightSamples = 4;
+    static constexpr int kLightSamples = 1;
     void set_multisample(int samples);
     int multisample() const { return samples_; }
     int width() const { return width_; }

@@ -104,8 +104,10 @@ TEST_F(EdgeSmoothing, TurnedEdgesAreBlendedOnlyWhenSmoothed) {
     struct Case {
         RenderProfile profile;
         const char* name;
+        int default_samples;  // software renderers cannot afford it
     };
-    for (const Case c : {Case{RenderProfile::full, "full profile"}, Case{RenderProfile::light, "light profile"}}) {
+    for (const Case c :
+         {Case{RenderProfile::full, "full profile", 4}, Case{RenderProfile::light, "light profile", 1}}) {
         SCOPED_TRACE(c.name);
         int plain_samples = 0, smooth_samples = 0, chosen_samples = 0;
         const Grey plain = draw(c.profile, 0, plain_samples);
@@ -115,7 +117,7 @@ TEST_F(EdgeSmoothing, TurnedEdgesAreBlendedOnlyWhenSmoothed) {
         ASSERT_EQ(smooth.height, 360);
         EXPECT_EQ(plain_samples, 1);
         EXPECT_EQ(smooth_samples, 4);
-        EXPECT_GT(chosen_samples, 1) << "smoothing is on by default";
+        EXPECT_EQ(chosen_samples, c.default_samples) << "the profile's own choice";
         // The square's four edges cross about 1,300 pixels of the world.
         EXPECT_LT(plain.between(60, 360), 20u) << "hard edges without smoothing";
         EXPECT_GT(smooth.between(60, 360), 300u) << "blended edges with smoothing";
