@@ -201,7 +201,13 @@ WorldRenderer::Planes WorldRenderer::planes_of(const Mat4& m) {
 bool WorldRenderer::still(const MeshView& renderer, const Mat4& world) {
     auto [it, added] = motion_.try_emplace(&renderer);
     Motion& m = it->second;
-    if (added || m.last != world) {
+    // Most of a scene stands still from its first frame: counted as moving
+    // until proven still, all of it would be drawn into the moving map every
+    // frame for the first kStillFrames frames of every scene.
+    if (added) {
+        m.last = world;
+        m.still_frames = kStillFrames;
+    } else if (m.last != world) {
         m.last = world;
         m.still_frames = 0;
     } else if (m.still_frames < kStillFrames) {
