@@ -1,10 +1,12 @@
 // What an explosion of 2,000 dots costs a frame. BM_ParticleDrawFrame draws a
 // small street (ground, a wall, two posts, the sun's shadows) through the
 // real window loop, with the burst frozen half a second after it went off
-// (time scale 0, so every measured frame draws the same picture) or without
+// (time scale 0, so every measured frame draws the same picture: dots of
+// about 0.45 m, 1 to 4 m from the centre, 16 m from the camera) or without
 // it; the difference is the drawing's cost. BM_ParticleSimulate is the other
 // half: one frame of moving the 2,000 dots, headless.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -41,12 +43,12 @@ void mesh(Scene& s, const char* name, const char* kind, Vec3 position, Vec3 scal
 void explosion(ParticleEmitter& e) {
     e.burst = kDots;
     e.max_particles = kDots;
-    e.lifetime = 1000.0f;  // none dies while it is measured
+    e.lifetime = 1.5f;
     e.speed = 7.0f;
     e.spread = 180.0f;
     e.gravity = 2.0f;
-    e.size_start = 0.9f;
-    e.size_end = 0.3f;
+    e.size_start = 0.6f;
+    e.size_end = 0.2f;
     e.color_start = {1.0f, 0.7f, 0.2f};
     e.color_end = {0.3f, 0.3f, 0.3f};
     e.alpha_start = 0.9f;
@@ -86,6 +88,14 @@ struct Street {
     }
 };
 
+// Processor time of the whole process (the renderer's threads too), in seconds.
+double process_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return s(usage.ru_utime) + s(usage.ru_stime);
+}
+
 bool have_display() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
         if (const char* value = std::getenv(name); value && *value) return true;
@@ -111,11 +121,13 @@ void BM_ParticleDrawFrame(benchmark::State& state) {
     std::size_t dots = 0;
     bool timing = false;
     auto last = std::chrono::steady_clock::now();
+    double cpu_start = 0.0;
     // One iteration per frame on the screen, from the end of one to the end of the next.
     options.hooks.add({.presented = [&](Runtime&, const DrawnFrame& frame) {
         const auto now = std::chrono::steady_clock::now();
         if (frame.number <= static_cast<std::uint64_t>(kWarmUpFrames)) {
             last = now;
+            cpu_start = process_seconds();
             return true;
         }
         if (timing) state.SetIterationTime(std::chrono::duration<double>(now - last).count());
@@ -126,6 +138,9 @@ void BM_ParticleDrawFrame(benchmark::State& state) {
     }});
     if (run_window(street.runtime, options) != 0) state.SkipWithError("no window");
     state.counters["dots_drawn"] = static_cast<double>(dots);
+    // All threads' processor time per frame, in ms: steadier than the wall clock on a busy machine.
+    state.counters["process_ms"] =
+        (process_seconds() - cpu_start) * 1000.0 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 BENCHMARK(BM_ParticleDrawFrame)
     ->ArgsProduct({{0, 1}, {0, 1}})
@@ -137,6 +152,7 @@ BENCHMARK(BM_ParticleDrawFrame)
 void BM_ParticleSimulate(benchmark::State& state) {
     Street street(true);
     auto* fx = street.runtime.find_object("Explosion")->get<ParticleEmitter>();
+    fx->lifetime = 1e9f;  // millions of frames are run
     street.runtime.run_frame(1.0 / 60.0);
     for (auto _ : state) street.runtime.run_frame(1.0 / 60.0);
     state.counters["dots"] = static_cast<double>(fx->live_count());

@@ -40,6 +40,7 @@ void ParticleEmitter::describe(Describer<ParticleEmitter>& d) {
     d.field("alpha_end", &ParticleEmitter::alpha_end);
     d.field("max_particles", &ParticleEmitter::max_particles);
     d.field("seed", &ParticleEmitter::seed);
+    d.field("unscaled_time", &ParticleEmitter::unscaled_time);
     d.method("Play", &ParticleEmitter::Play);
 }
 
@@ -63,7 +64,7 @@ void ParticleEmitter::Play() {
 }
 
 void ParticleEmitter::on_frame() {
-    const float dt = runtime().dt();
+    const float dt = unscaled_time ? static_cast<float>(runtime().clock().unscaled_dt) : runtime().dt();
     if (!(dt > 0.0f)) return;
     age_particles(dt);
     emit_continuous(dt);

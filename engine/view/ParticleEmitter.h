@@ -37,6 +37,9 @@ public:
     float alpha_start = 1.0f, alpha_end = 0.0f;
     std::int32_t max_particles = 500;
     std::int32_t seed = 1;
+    // Plays on real time: an effect that goes off as the game stops behind
+    // an end panel (an explosion, confetti) still plays out.
+    bool unscaled_time = false;
 
     struct Particle {
         Vec3 position;

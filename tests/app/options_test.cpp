@@ -42,6 +42,7 @@ TEST(Options, Defaults) {
     EXPECT_TRUE(p.options.start_scene.empty());
     EXPECT_DOUBLE_EQ(p.options.dt, 1.0 / 60.0);
     EXPECT_FALSE(p.options.frames.has_value());
+    EXPECT_EQ(p.options.multisample, -1) << "edge smoothing as the renderer chooses";
     EXPECT_EQ(p.options.argv0, "busgame");
 }
 
@@ -69,6 +70,8 @@ TEST(Options, GoodCommandLines) {
         {{"--frames", "0"}, [](const app::Options& o) { EXPECT_EQ(o.frames, 0u); }},
         {{"--headless", "--frames", "120"}, [](const app::Options& o) { EXPECT_EQ(o.frames, 120u); }},
         {{"--dt", "0.5", "--dt", "0.25"}, [](const app::Options& o) { EXPECT_DOUBLE_EQ(o.dt, 0.25); }},
+        {{"--msaa", "0"}, [](const app::Options& o) { EXPECT_EQ(o.multisample, 0); }},
+        {{"--msaa=8"}, [](const app::Options& o) { EXPECT_EQ(o.multisample, 8); }},
         {{"--bench-startup", "--window", "800x600"},
          [](const app::Options& o) {
              EXPECT_TRUE(o.bench_startup);
@@ -105,6 +108,9 @@ TEST(Options, BadCommandLinesSayWhy) {
         {{"--frames", "1.5"}, "--frames: '1.5' is not a whole number"},
         {{"--frames", "99999999999999999999"}, "is not a whole number"},
         {{"--frames"}, "--frames: missing value"},
+        {{"--msaa", "17"}, "--msaa: '17' is not a number of samples"},
+        {{"--msaa", "-1"}, "--msaa: '-1' is not a number of samples"},
+        {{"--msaa", "4x"}, "--msaa: '4x' is not a number of samples"},
         {{"--frames", "5", "--scenario", "a.scn"}, "--frames and --scenario cannot be used together"},
         {{"--bench-startup", "--headless"}, "need a window, not --headless"},
         {{"--bench-startup=1"}, "unknown option '--bench-startup=1'"},

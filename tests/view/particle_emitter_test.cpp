@@ -185,6 +185,21 @@ TEST_F(Emitter, TimeScaleZeroHoldsEverything) {
     EXPECT_NE(fx.particles().front().position, where);
 }
 
+TEST_F(Emitter, OnRealTimeItPlaysOutBehindAStoppedGame) {
+    ParticleEmitter& fx = play([](ParticleEmitter& e) {
+        e.burst = 20;
+        e.lifetime = 1.0f;
+        e.unscaled_time = true;
+    });
+    runtime.set_time_scale(0.0f);
+    frames(1);
+    const Vec3 where = fx.particles().front().position;
+    frames(1);
+    EXPECT_NE(fx.particles().front().position, where) << "it moves on while the game is stopped";
+    frames(90);
+    EXPECT_EQ(fx.live_count(), 0u) << "and dies out after its lifetime";
+}
+
 TEST_F(Emitter, DeactivatingClearsAndActivatingBurstsAgain) {
     ParticleEmitter& fx = play([](ParticleEmitter& e) {
         e.burst = 25;
