@@ -1,7 +1,8 @@
 // Writes the pick-and-drop scene (the town, the buses, the twenty levels and
 // the in-level screen) from the compact town and level tables below, so a
 // level designer edits one place and regenerates:
-//   towngen <content dir>      (writes pick_and_drop.json and its templates)
+//   towngen <content dir>      (writes pick_and_drop.json and its templates,
+//                               and the parking grounds of parkgen.cpp)
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
