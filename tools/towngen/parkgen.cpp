@@ -201,6 +201,19 @@ const char* model_of(Kind k, int n) {
     return "box";
 }
 
+// Scene names, so a scenario or a designer can point at one piece.
+const char* object_name(Kind k) {
+    switch (k) {
+        case Kind::cone: return "Cone";
+        case Kind::barrier:
+        case Kind::moving_barrier: return "Barrier";
+        case Kind::bus: return "ParkedBus";
+        case Kind::car: return "ParkedCar";
+        case Kind::bollard: return "Bollard";
+    }
+    return "Piece";
+}
+
 double height_of(Kind k) {
     switch (k) {
         case Kind::cone: return 0.8;
@@ -217,13 +230,7 @@ double height_of(Kind k) {
 // volume a little larger than it in the timed ground, which blows the bus up.
 J obstacle(Mode mode, const Course& c, const Piece& p, int n) {
     const Pose at = place(c, p);
-    J o = model(std::string(p.kind == Kind::cone      ? "Cone"
-                            : p.kind == Kind::bus     ? "ParkedBus"
-                            : p.kind == Kind::car     ? "ParkedCar"
-                            : p.kind == Kind::bollard ? "Bollard"
-                                                      : "Barrier") +
-                    two(n),
-                model_of(p.kind, n), at.x, 0, at.z, at.yaw);
+    J o = model(object_name(p.kind) + two(n), model_of(p.kind, n), at.x, 0, at.z, at.yaw);
     if (p.kind == Kind::car) {
         static const double paint[4][3] = {{0.75, 0.1, 0.12}, {0.15, 0.3, 0.65}, {0.9, 0.9, 0.92}, {0.2, 0.55, 0.35}};
         o["components"][0]["fields"]["color"] = rgb(paint[n % 4][0], paint[n % 4][1], paint[n % 4][2]);
@@ -305,28 +312,9 @@ J confetti(int n) {
                                     {"seed", 100 + n}});
 }
 
-struct LevelOut {
-    J object;
-    std::string spawn;  // path of the spawn (parking) or start point (timed)
-};
-
-LevelOut level(Mode mode, int n, const ParkLevel& l) {
-    const Course& c = l.course;
-    const std::string name = "Level" + two(n);
-    const std::string path = "Levels/" + name;
-    J lv = obj(name);
-    lv["active"] = false;
-    add_comp(lv, comp("LevelTargetTime", {{"seconds", l.target_seconds}}));
-    add_comp(lv, route(c, mode));
-    J start = obj(mode == Mode::parking ? "SpawnPoint" : "StartPoint");
-    if (mode == Mode::timed) start["tag"] = "startPoint";
-    pos(start, c.start.x, 0.3, c.start.z);
-    turn(start, c.start.yaw);
-    add_child(lv, start);
-
-    const Pose end = end_pose(c);
-    const double head = ends_in_reverse(c) ? -1.0 : 1.0;
-    add_target_marks(lv, end, head);
+// What ends the level: the buffer at the bay's head and the level's confetti
+// (parking), or the finish volume (timed).
+void add_goal(J& lv, Mode mode, Pose end, double head, int n) {
     const double bx = end.x + fwd_x(end.yaw) * head * kBuffer, bz = end.z + fwd_z(end.yaw) * head * kBuffer;
     if (mode == Mode::parking) {
         // A buffer across the bay's head: the bus's body meets it once it is in.
@@ -353,6 +341,31 @@ LevelOut level(Mode mode, int n, const ParkLevel& l) {
                   mesh("Checker", "plane", rgb(0.95, 0.95, 0.95), 0, 0.03, 0, 3.6, 1, 1.4, "checker", 0.4, false));
         add_child(lv, finish);
     }
+}
+
+struct LevelOut {
+    J object;
+    std::string spawn;  // path of the spawn (parking) or start point (timed)
+};
+
+LevelOut level(Mode mode, int n, const ParkLevel& l) {
+    const Course& c = l.course;
+    const std::string name = "Level" + two(n);
+    const std::string path = "Levels/" + name;
+    J lv = obj(name);
+    lv["active"] = false;
+    add_comp(lv, comp("LevelTargetTime", {{"seconds", l.target_seconds}}));
+    add_comp(lv, route(c, mode));
+    J start = obj(mode == Mode::parking ? "SpawnPoint" : "StartPoint");
+    if (mode == Mode::timed) start["tag"] = "startPoint";
+    pos(start, c.start.x, 0.3, c.start.z);
+    turn(start, c.start.yaw);
+    add_child(lv, start);
+
+    const Pose end = end_pose(c);
+    const double head = ends_in_reverse(c) ? -1.0 : 1.0;
+    add_target_marks(lv, end, head);
+    add_goal(lv, mode, end, head, n);
     int k = 0;
     for (const Piece& p : c.pieces) add_child(lv, obstacle(mode, c, p, ++k));
     return {std::move(lv), path + "/" + (mode == Mode::parking ? "SpawnPoint" : "StartPoint")};
