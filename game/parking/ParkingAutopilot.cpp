@@ -113,6 +113,7 @@ void ParkingAutopilot::on_frame() {
     if (!started_) {
         started_ = true;
         run_start_ = flat(b->position());
+        run_first_ = 0;
         stage("parking route of " + std::to_string(r->points.size()) + " points started");
     }
     elapsed_ += dt;
@@ -139,6 +140,7 @@ void ParkingAutopilot::on_frame() {
             return;
         }
         next_ = end;
+        run_first_ = end;
         run_start_ = flat(b->position());
         phase_ = Phase::driving;
         stage(r->reverse_at(next_) ? "reversing" : "driving forwards");
@@ -158,7 +160,8 @@ engine::DriverInput ParkingAutopilot::steer(const ParkingRoute& r, const engine:
     const bool backwards = r.reverse_at(next_);
     const engine::Vec3 at = flat(b.position());
     auto point = [&](std::size_t i) { return flat(r.points[i]); };
-    auto from = [&](std::size_t i) { return i == next_ ? run_start_ : point(i - 1); };
+    // A run's first leg starts where the bus stood when the run began; every later one at the point before it.
+    auto from = [&](std::size_t i) { return i == run_first_ ? run_start_ : point(i - 1); };
     // Legs the bus has passed within this run are dropped.
     while (next_ + 1 < end && share_along(at, from(next_), point(next_)) >= 1.0f) ++next_;
     const engine::Vec3 a = from(next_), c = point(next_);

@@ -59,6 +59,7 @@ private:
     engine::CompRef<ParkingRoute> route_;
     // Where the current run of legs began: the first leg starts there.
     engine::Vec3 run_start_{0.0f};
+    std::size_t run_first_ = 0;
     std::size_t next_ = 0;
     Phase phase_ = Phase::driving;
     bool started_ = false;

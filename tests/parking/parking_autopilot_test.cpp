@@ -112,6 +112,16 @@ TEST_F(ParkingAutopilotTest, EndsEachRouteOnItsLastPointFacingTheWayItLeads) {
         {"round a corner",
          {{{0, 0, 15}, false}, {{4, 0, 27}, false}, {{12, 0, 33}, false}, {{20, 0, 35}, false}, {{36, 0, 35}, false}},
          90.0f},
+        {"a U-turn in one gear",
+         {{{0, 0, 20}, false},
+          {{1.6f, 0, 26}, false},
+          {{6, 0, 30.4f}, false},
+          {{12, 0, 32}, false},
+          {{18, 0, 30.4f}, false},
+          {{22.4f, 0, 26}, false},
+          {{24, 0, 20}, false},
+          {{24, 0, 4}, false}},
+         180.0f},
         {"backed into a bay beside the lane",
          {{{0, 0, 34}, false}, {{0, 0, 24}, true}, {{-3, 0, 14}, true}, {{-5, 0, 2}, true}},
          0.0f},
@@ -125,7 +135,7 @@ TEST_F(ParkingAutopilotTest, EndsEachRouteOnItsLastPointFacingTheWayItLeads) {
         start(c.legs);
         ASSERT_TRUE(run_until_done(90.0)) << "still heading for point " << pilot_->next_point();
         EXPECT_LT(flat_distance(c.legs.back().to), 1.5f);
-        EXPECT_NEAR(heading_degrees(), c.heading, 15.0f);
+        EXPECT_NEAR(std::remainder(heading_degrees() - c.heading, 360.0f), 0.0f, 15.0f) << heading_degrees();
         // Done, it holds the bus still where it stopped.
         const Vec3 parked = bus()->position();
         for (int i = 0; i < 120; ++i) runtime->run_frame(kFrame);
