@@ -55,7 +55,8 @@ TEST_P(TouchTargets, AreAtLeastNineMillimetresAcrossInPortrait) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, TouchTargets,
-                         ::testing::Values("MainMenu"),
+                         ::testing::Values("MainMenu", "PickAndDropGamePlay", "ParkingGamePlay",
+                                           "TimedParkingGamePlay"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

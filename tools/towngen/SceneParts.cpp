@@ -448,9 +448,8 @@ J driving_controls() {
 // until the handbrake itself is pressed and let go.
 J park_brake() {
     J o = ui("ParkBrake", 1, 0, -255, 260, 80, 80);
-    add_comp(o, comp("UIImage", {{"picture", "circle"}, {"color", rgb(0.85, 0.2, 0.2)}, {"alpha", 0.85}}));
+    add_comp(o, comp("UIImage", {{"picture", "park_brake"}, {"color", rgb(0.85, 0.2, 0.2)}, {"alpha", 0.85}}));
     add_comp(o, comp("CarBrakeHandler", {{"handBrake", "Canvas/Controls/Handbrake"}}));
-    add_child(o, text("Label", "P", 30, 0.5, 0.5, 0, 0, 80, 80));
     return o;
 }
 

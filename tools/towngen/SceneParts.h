@@ -66,6 +66,8 @@ J result_panel(const std::string& path, bool stars);
 J parking_display(const std::string& name, const std::string& label, double seconds, bool hide_when_full);
 J driving_controls();
 J park_brake();
+// The same screen held upright: a tall reference and portrait placements.
+void add_portrait(J& canvas);
 
 // Writing.
 void write_object(std::ostream& out, const J& o, int indent);

@@ -309,7 +309,8 @@ J confetti(int n) {
                                     {"alpha_start", 1},
                                     {"alpha_end", 0.6},
                                     {"max_particles", 900},
-                                    {"seed", 100 + n}});
+                                    {"seed", 100 + n},
+                                    {"unscaled_time", true}});
 }
 
 // What ends the level: the buffer at the bay's head and the level's confetti
@@ -418,11 +419,13 @@ J explosion() {
                                          {"alpha_start", 1},
                                          {"alpha_end", 0},
                                          {"max_particles", 900},
+                                         {"unscaled_time", true},
                                          {"seed", 7}}));
     add_comp(e, comp("AudioSource", {{"clip", "explosion"}, {"play_on_start", true}, {"volume", 1}}));
     J s = obj("Smoke");
     pos(s, 0, 0.8, 0);
     add_comp(s, smoke(8));
+    s["components"][0]["fields"]["unscaled_time"] = true;
     add_child(e, s);
     return e;
 }
@@ -655,6 +658,7 @@ J canvas(Mode mode) {
         add_child(c, timed_complete_panel());
         add_child(c, timed_settings_panel());
     }
+    add_portrait(c);
     return c;
 }
 

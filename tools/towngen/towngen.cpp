@@ -1012,6 +1012,7 @@ J canvas() {
     add_child(settings, button("MoreGamesBtn", "MORE GAMES", "OnClickMoreGames", 0, -125));
     add_child(settings, button("CloseBtn", "CLOSE", "OnClickControlPanelExit", 0, -200));
     add_child(c, settings);
+    add_portrait(c);
     return c;
 }
 
