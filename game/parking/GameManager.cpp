@@ -6,6 +6,7 @@
 #include "engine/store/Store.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "game/state/ControlScheme.h"
+#include "game/state/LevelButtons.h"
 #include "game/state/LevelEnd.h"
 #include "game/state/LevelResultPanel.h"
 #include "game/state/SavedKeys.h"
@@ -25,6 +26,8 @@ void GameManager::on_start() {
     faults_.show_element(*this, &GameManager::levels, level, true);
     faults_.show_element(*this, &GameManager::buses, static_cast<std::size_t>(busNo), true);
     place_bus();
+    // The player's music setting holds here as in every other level.
+    level::apply_music_status(music.get(), runtime().store().get_int(keys::music));
     // The on-screen controls are the ones the player chose in the menu.
     controls::use(runtime(),
                   controls::mode_of(controls::saved(runtime().store()), engine::ControlSettings::kDirectionButtons));
@@ -167,6 +170,7 @@ void GameManager::describe(engine::Describer<GameManager>& d) {
     d.field("loseCRtxt", &G::loseCRtxt);
     d.field("completeSound", &G::completeSound);
     d.field("failSound", &G::failSound);
+    d.field("music", &G::music);
 
     d.method("OnGameFail", &G::OnGameFail);
     d.method("OnLevelComplete", &G::OnLevelComplete);

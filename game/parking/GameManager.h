@@ -10,6 +10,7 @@
 // Fields beyond the level's table, for the finished scene:
 //   completeSound  played when the complete panel comes up (optional)
 //   failSound      played when the fail panel comes up (optional)
+//   music          the level music, played or not as the saved "Music" says (optional)
 // The fail and complete panels may carry a LevelResultPanel, which gets the
 // level and, on a fail, the reason.
 #include <cstdint>
@@ -48,6 +49,7 @@ public:
     engine::CompRef<engine::Text> loseCRtxt;
     engine::CompRef<engine::AudioSource> completeSound;
     engine::CompRef<engine::AudioSource> failSound;
+    engine::CompRef<engine::AudioSource> music;
 
     static constexpr std::int32_t kLastLevel = 10;
     static constexpr std::int32_t kReward = 1000;

@@ -49,6 +49,7 @@ struct ParkingScene {
     engine::Object *failfx = nullptr, *vdx = nullptr, *pause_panel = nullptr, *complete_panel = nullptr,
                    *fail_panel = nullptr, *parking_image = nullptr;
     engine::Image* circle = nullptr;
+    engine::AudioSource* music = nullptr;
     engine::Text *win_level = nullptr, *win_balance = nullptr, *win_earned = nullptr, *lose_level = nullptr,
                  *lose_balance = nullptr, *lose_earned = nullptr;
     engine::Object *obstacle = nullptr, *target = nullptr, *kerb = nullptr;
@@ -214,6 +215,9 @@ private:
         m->loseLvlTxt = p.lose_level;
         m->loseTCtxt = p.lose_balance;
         m->loseCRtxt = p.lose_earned;
+        p.music = object(scene, nullptr, "LevelMusic")->add<engine::AudioSource>();
+        p.music->clip = "level_music";
+        m->music = p.music;
         p.detector = p.buses[0]->add<game::CollisionDetector>();
         p.detector->gameManager = m;
     }

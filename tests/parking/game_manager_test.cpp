@@ -30,6 +30,14 @@ TEST_F(ParkingTest, StartPutsTheChosenBusOnTheLevelsSpawnPointAndRunsTime) {
     EXPECT_NEAR(p.buses[2]->euler().y, 80.0f, 1e-3f);
 }
 
+TEST_F(ParkingTest, TheLevelMusicFollowsTheSavedMusicSetting) {
+    play_parking(1);
+    EXPECT_TRUE(p.music->is_playing()) << "on by default";
+    store->set_int(game::keys::music, 1);
+    play_parking(1);
+    EXPECT_FALSE(p.music->is_playing()) << "switched off in the menu";
+}
+
 struct SchemeCase {
     const char* saved;  // nullptr: never chosen
     int mode;

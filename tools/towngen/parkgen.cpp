@@ -693,7 +693,8 @@ J game_manager(const std::vector<std::string>& levels, const std::vector<std::st
                                      {"loseTCtxt", lose + "BalanceText"},
                                      {"loseCRtxt", lose + "EarnedText"},
                                      {"completeSound", "Sound/CompleteSting#AudioSource"},
-                                     {"failSound", "Sound/FailSting#AudioSource"}}));
+                                     {"failSound", "Sound/FailSting#AudioSource"},
+                                     {"music", "Sound/LevelMusic#AudioSource"}}));
     return g;
 }
 
@@ -724,13 +725,11 @@ J game_play_parking(const std::vector<std::string>& levels) {
     return g;
 }
 
-// The music (the timed controller starts and stops it; the parking ground
-// plays it from the start), the end stings the controllers play, the clicks.
+// The music (each controller starts or stops it by the saved setting), the end stings the controllers play, the clicks.
 J sound(Mode mode) {
     J s = obj("Sound");
     J music = obj("LevelMusic");
     J f = {{"clip", "level_music"}, {"loop", true}, {"volume", 0.6}};
-    if (mode == Mode::parking) f["play_on_start"] = true;
     add_comp(music, comp("AudioSource", f));
     add_child(s, music);
     for (const auto& [n, clip] : {std::pair{"CompleteSting", "complete_sting"}, std::pair{"FailSting", "fail_sting"}}) {
