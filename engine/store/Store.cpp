@@ -1,5 +1,6 @@
 #include "engine/store/Store.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <exception>
@@ -16,7 +17,7 @@ namespace {
 class MemoryBackend : public StoreBackend {
 public:
     std::map<std::string, StoredValue> load_all() override { return {}; }
-    void put(const std::string&, const StoredValue&) override {}
+    SaveResult put(const std::string&, const StoredValue&) override { return {}; }
     void erase_all() override {}
 };
 
@@ -35,6 +36,11 @@ bool same_value(const StoredValue& a, const StoredValue& b) {
         return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
     }
     return a == b;
+}
+
+std::string shortened(const std::string& key) {
+    constexpr std::size_t shown = 64;
+    return key.size() <= shown ? key : key.substr(0, shown) + "...";
 }
 
 std::unique_ptr<StoreBackend> open_sqlite(const std::string& dir) {
@@ -81,6 +87,7 @@ std::optional<StoredValue> Store::peek(const std::string& key) const {
 
 void Store::clear_all() {
     values_.clear();
+    unsaved_.clear();
     backend_->erase_all();
 }
 
@@ -93,7 +100,39 @@ void Store::put(const std::string& key, StoredValue value) {
         if (same_value(it->second, value)) return;
         it->second = std::move(value);
     }
-    backend_->put(key, it->second);
+    write_through(key);
+}
+
+// A full disk fails every write: one line says so, not one per write.
+void Store::write_through(const std::string& key) {
+    const SaveResult result = backend_->put(key, values_.at(key));
+    if (!result.saved) {
+        if (unsaved_.empty())
+            Log::error("STORE: could not save '" + shortened(key) + "': " + result.problem +
+                       "; progress is kept in memory and saved once writing works again");
+        ++failed_writes_;
+        if (std::find(unsaved_.begin(), unsaved_.end(), key) == unsaved_.end()) unsaved_.push_back(key);
+        return;
+    }
+    if (unsaved_.empty()) return;
+    std::erase(unsaved_, key);
+    save_the_unsaved();
+}
+
+// The first write that works again saves what the fault held back.
+void Store::save_the_unsaved() {
+    const std::vector<std::string> pending = std::move(unsaved_);
+    unsaved_.clear();
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const SaveResult result = backend_->put(pending[i], values_.at(pending[i]));
+        if (!result.saved) {
+            unsaved_.assign(pending.begin() + static_cast<std::ptrdiff_t>(i), pending.end());
+            return;
+        }
+    }
+    Log::info("STORE: saving works again; every value is saved (" + std::to_string(failed_writes_) +
+              " writes had failed)");
+    failed_writes_ = 0;
 }
 
 std::unique_ptr<Store> Store::in_memory() { return std::make_unique<Store>(std::make_unique<MemoryBackend>()); }

@@ -9,10 +9,17 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
 using StoredValue = std::variant<std::int32_t, float, std::string>;
+
+// What one write came to.
+struct SaveResult {
+    bool saved = true;
+    std::string problem;  // why it did not reach the disk
+};
 
 // Where values go when written. The store keeps the in-memory copy; a
 // backend only persists.
@@ -20,7 +27,7 @@ class StoreBackend {
 public:
     virtual ~StoreBackend() = default;
     virtual std::map<std::string, StoredValue> load_all() = 0;
-    virtual void put(const std::string& key, const StoredValue& value) = 0;
+    virtual SaveResult put(const std::string& key, const StoredValue& value) = 0;
     // Removes everything (tests and the QA runner only; the game never deletes).
     virtual void erase_all() = 0;
     // A quiet moment (a scene load): a good time for maintenance work.
@@ -43,6 +50,11 @@ public:
     std::optional<StoredValue> peek(const std::string& key) const;
     void clear_all();
     void idle();
+    // False from a write that failed until one succeeds again; meanwhile
+    // progress lives only in memory and must not be reported as saved.
+    // The fault is logged once, and its end once, when the values written
+    // meanwhile have been saved after all.
+    bool saving() const { return unsaved_.empty(); }
 
     // An in-memory store with no file behind it.
     static std::unique_ptr<Store> in_memory();
@@ -52,8 +64,13 @@ public:
 
 private:
     void put(const std::string& key, StoredValue value);
+    void write_through(const std::string& key);
+    void save_the_unsaved();
     std::unique_ptr<StoreBackend> backend_;
     std::map<std::string, StoredValue> values_;
+    // Keys whose last write did not reach the disk, in the order they failed.
+    std::vector<std::string> unsaved_;
+    std::uint64_t failed_writes_ = 0;
 };
 
 // $XDG_DATA_HOME/busgame, else ~/.local/share/busgame.

@@ -1,0 +1,124 @@
+// Writes that cannot reach the disk (a full disk, a failing device): the game
+// goes on from memory, says so once, and saves everything when writes work again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/store/SqliteBackend.h"
+#include "engine/store/Store.h"
+#include "tests/store/TempDir.h"
+
+namespace {
+
+using engine::Log;
+using engine::LogLevel;
+using engine::Store;
+using engine::StoredValue;
+
+// Keeps what reached it; refuses every write while `failing` is set.
+class FaultyBackend : public engine::StoreBackend {
+public:
+    FaultyBackend(bool& failing, std::map<std::string, StoredValue>& disk) : failing_(failing), disk_(disk) {}
+    std::map<std::string, StoredValue> load_all() override { return disk_; }
+    engine::SaveResult put(const std::string& key, const StoredValue& value) override {
+        if (failing_) return {false, "database or disk is full"};
+        disk_[key] = value;
+        return {};
+    }
+    void erase_all() override { disk_.clear(); }
+
+private:
+    bool& failing_;
+    std::map<std::string, StoredValue>& disk_;
+};
+
+long count_lines(LogLevel level, const std::string& part) {
+    const auto& lines = Log::lines();
+    return std::count_if(lines.begin(), lines.end(), [&](const engine::LogLine& line) {
+        return line.level == level && line.text.find(part) != std::string::npos;
+    });
+}
+
+long store_lines() { return count_lines(LogLevel::debug, "STORE: ") + count_lines(LogLevel::info, "STORE: ") +
+                            count_lines(LogLevel::warning, "STORE: ") + count_lines(LogLevel::error, "STORE: "); }
+
+TEST(StoreFaults, AFaultIsSaidOnceAndItsEndOnceAndNothingIsLost) {
+    bool failing = false;
+    std::map<std::string, StoredValue> disk;
+    Store store(std::make_unique<FaultyBackend>(failing, disk));
+    Log::clear();
+    store.set_int("coins", 1);
+    EXPECT_TRUE(store.saving());
+    EXPECT_EQ(store_lines(), 0);
+
+    failing = true;
+    for (int i = 0; i < 20000; ++i) store.set_int(i % 2 ? "coins" : "levelNo", i);
+    store.set_string("bus", "red");
+    EXPECT_FALSE(store.saving());
+    EXPECT_EQ(count_lines(LogLevel::error, "STORE: could not save 'levelNo': database or disk is full"), 1);
+    EXPECT_EQ(store_lines(), 1);
+    EXPECT_EQ(std::get<std::int32_t>(disk["coins"]), 1);
+    EXPECT_EQ(store.get_int("coins"), 19999);
+
+    failing = false;
+    store.set_float("volume", 0.5f);
+    EXPECT_TRUE(store.saving());
+    EXPECT_EQ(count_lines(LogLevel::info, "STORE: saving works again; every value is saved (20000 writes had failed)"),
+              1);
+    EXPECT_EQ(store_lines(), 2);
+    const std::map<std::string, StoredValue> expected{
+        {"coins", 19999}, {"levelNo", 19998}, {"bus", std::string("red")}, {"volume", 0.5f}};
+    EXPECT_EQ(disk, expected);
+
+    store.set_int("coins", 5);
+    EXPECT_EQ(store_lines(), 2) << "a good write after a good write says nothing";
+}
+
+TEST(StoreFaults, ASecondFaultIsSaidAgain) {
+    bool failing = true;
+    std::map<std::string, StoredValue> disk;
+    Store store(std::make_unique<FaultyBackend>(failing, disk));
+    Log::clear();
+    for (int round = 0; round < 2; ++round) {
+        failing = true;
+        store.set_int("coins", 10 + round);
+        store.set_int("coins", 20 + round);
+        failing = false;
+        store.set_int("levelNo", round);
+    }
+    EXPECT_EQ(count_lines(LogLevel::error, "could not save 'coins'"), 2);
+    EXPECT_EQ(count_lines(LogLevel::info, "saving works again"), 2);
+    EXPECT_EQ(std::get<std::int32_t>(disk["coins"]), 21);
+}
+
+// The real file with SQLite's own size limit standing in for a full disk.
+TEST(StoreFaults, AFullSaveFileRecoversWhenThereIsRoomAgain) {
+    store_test::TempDir dir;
+    auto owned = engine::SqliteBackend::open(dir.str());
+    ASSERT_TRUE(owned);
+    engine::SqliteBackend* file = owned.get();
+    Store store(std::move(owned));
+    store.set_int("coins", 3);
+    file->cap_file_size(true);
+    Log::clear();
+    const std::string page_filler(20000, 'x');
+    for (int i = 0; i < 50; ++i) store.set_string("note" + std::to_string(i), page_filler);
+    EXPECT_FALSE(store.saving());
+    EXPECT_EQ(count_lines(LogLevel::error, "STORE: could not save 'note0': database or disk is full"), 1);
+    EXPECT_EQ(store_lines(), 1);
+
+    file->cap_file_size(false);
+    store.set_int("coins", 4);
+    EXPECT_TRUE(store.saving());
+    EXPECT_EQ(count_lines(LogLevel::info, "STORE: saving works again"), 1);
+    file = nullptr;
+    Store reopened(engine::SqliteBackend::open(dir.str()));
+    EXPECT_EQ(reopened.get_int("coins"), 4);
+    EXPECT_EQ(reopened.get_string("note49"), page_filler);
+}
+
+}  // namespace
