@@ -79,6 +79,13 @@ bool leave_alone(sqlite3* db, const std::string& path) {
     return !may_write(file) || access(folder.c_str(), W_OK | X_OK) != 0;
 }
 
+// What a failed write says about the file: damaged, rather than full or held by another process.
+bool found_damage(sqlite3* db, int rc, const std::string& path) {
+    const int code = rc & 0xff;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return true;
+    return code == SQLITE_READONLY && !leave_alone(db, path);
+}
+
 StatementHandle prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
@@ -489,8 +496,7 @@ struct SqliteBackend::Opened {
     std::map<std::string, StoredValue> salvaged{};
 };
 
-SqliteBackend::SqliteBackend(std::string path, SqliteHandle db)
-    : path_(std::move(path)), db_(std::move(db)), flush_at_frames_(wal_hard_cap_frames) {}
+SqliteBackend::SqliteBackend(std::string path) : path_(std::move(path)), flush_at_frames_(wal_hard_cap_frames) {}
 
 SqliteBackend::~SqliteBackend() = default;
 
@@ -524,28 +530,66 @@ std::unique_ptr<SqliteBackend> SqliteBackend::open(const std::string& dir) {
 }
 
 SqliteBackend::Opened SqliteBackend::try_open(const std::string& path) {
+    std::unique_ptr<SqliteBackend> backend(new SqliteBackend(path));
+    Opened opened = backend->connect();
+    if (opened.problem.empty()) opened.backend = std::move(backend);
+    return opened;
+}
+
+// Opens path_ as this backend's file: checks it, reads its values, starts the helper.
+SqliteBackend::Opened SqliteBackend::connect() {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) return {nullptr, "it is a directory"};
+    if (fs::is_directory(path_, ec)) return {nullptr, "it is a directory"};
     sqlite3* raw = nullptr;
     const int rc =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     SqliteHandle db(raw);
     if (rc != SQLITE_OK) return {nullptr, failure(raw, "cannot open it")};
     const Checked checked = validate_then_configure(db.get());
     if (!checked.problem.empty()) {
-        Opened failed{nullptr, checked.problem, leave_alone(db.get(), path)};
-        if (checked.readable && !failed.keep_file) read_rows(db.get(), path, failed.salvaged);
+        Opened failed{nullptr, checked.problem, leave_alone(db.get(), path_)};
+        if (checked.readable && !failed.keep_file) read_rows(db.get(), path_, failed.salvaged);
         return failed;
     }
+    db_ = std::move(db);
+    std::string problem = prepare_statements();
+    if (problem.empty()) problem = load_rows();
+    if (!problem.empty()) {
+        Opened failed{nullptr, problem, leave_alone(db_.get(), path_)};
+        disconnect();
+        return failed;
+    }
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    start_checkpointer();
+    Log::info("STORE: opened " + path_ + " (" + std::to_string(loaded_.size()) + " values)");
+    return {};
+}
 
-    std::unique_ptr<SqliteBackend> backend(new SqliteBackend(path, std::move(db)));
-    std::string problem = backend->prepare_statements();
-    if (problem.empty()) problem = backend->load_rows();
-    if (!problem.empty()) return {nullptr, problem, leave_alone(backend->db_.get(), path)};
-    sqlite3_db_config(backend->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    backend->start_checkpointer();
-    Log::info("STORE: opened " + path + " (" + std::to_string(backend->loaded_.size()) + " values)");
-    return {std::move(backend), ""};
+void SqliteBackend::disconnect() {
+    checkpointer_.reset();
+    upsert_.reset();
+    erase_.reset();
+    db_.reset();
+    loaded_.clear();
+    wal_frames_ = 0;
+    frames_at_last_request_ = 0;
+    flush_at_frames_ = wal_hard_cap_frames;
+    committed_since_request_ = false;
+}
+
+// The damaged file is kept as it is: closing must not fold the WAL into it.
+bool SqliteBackend::start_over() {
+    if (db_) sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    disconnect();
+    const auto moved = move_aside(path_);
+    if (!moved) return false;
+    const Opened fresh = connect();
+    if (!fresh.problem.empty()) {
+        Log::error("STORE: cannot create a fresh save file " + path_ + ": " + fresh.problem);
+        return false;
+    }
+    Log::warning("STORE: kept the damaged save file as " + *moved + "; saving into a fresh one");
+    return true;
 }
 
 std::string SqliteBackend::prepare_statements() {
@@ -607,6 +651,7 @@ int SqliteBackend::step_exclusive(sqlite3_stmt* statement) {
 std::map<std::string, StoredValue> SqliteBackend::load_all() { return std::exchange(loaded_, {}); }
 
 SaveResult SqliteBackend::put(const std::string& key, const StoredValue& value) {
+    if (!db_) return {false, "no save file is open"};
     if (checkpointer_ && wal_frames_ >= flush_at_frames_) {
         flush_wal();
         // Should the WAL still not start over, the next wait is a whole cap away.
@@ -616,18 +661,20 @@ SaveResult SqliteBackend::put(const std::string& key, const StoredValue& value) 
     bind_row(statement, key, value);
     const int rc = step_exclusive(statement);
     SaveResult result;
-    if (rc != SQLITE_DONE) result = {false, sqlite3_errmsg(db_.get())};
+    if (rc != SQLITE_DONE) result = {false, sqlite3_errmsg(db_.get()), found_damage(db_.get(), rc, path_)};
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return result;
 }
 
 void SqliteBackend::cap_file_size(bool cap) {
+    if (!db_) return;
     // SQLite raises a limit below the file's size to that size.
     exec(db_.get(), cap ? "PRAGMA max_page_count = 1" : "PRAGMA max_page_count = 1073741823");
 }
 
 void SqliteBackend::erase_all() {
+    if (!db_) return;
     const int rc = step_exclusive(erase_.get());
     if (rc != SQLITE_DONE) Log::error("STORE: could not erase " + path_ + ": " + sqlite3_errmsg(db_.get()));
     sqlite3_reset(erase_.get());
@@ -644,6 +691,7 @@ void SqliteBackend::hold_background_checkpoints(bool hold) {
 }
 
 void SqliteBackend::flush_wal() {
+    if (!db_) return;
     if (checkpointer_) {
         checkpointer_->run_and_wait();
         report_checkpoint_errors();

@@ -48,6 +48,7 @@ public:
     SaveResult put(const std::string& key, const StoredValue& value) override;
     void erase_all() override;
     void idle() override;
+    bool start_over() override;
 
     // Waits until the helper thread has checkpointed everything committed so
     // far and started the WAL over. For tools and tests.
@@ -66,7 +67,9 @@ public:
 private:
     struct Opened;
     static Opened try_open(const std::string& path);
-    SqliteBackend(std::string path, SqliteHandle db);
+    explicit SqliteBackend(std::string path);
+    Opened connect();
+    void disconnect();
     std::string prepare_statements();
     std::string load_rows();
     void carry_over(std::map<std::string, StoredValue> values);

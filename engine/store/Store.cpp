@@ -105,7 +105,8 @@ void Store::put(const std::string& key, StoredValue value) {
 
 // A full disk fails every write: one line says so, not one per write.
 void Store::write_through(const std::string& key) {
-    const SaveResult result = backend_->put(key, values_.at(key));
+    SaveResult result = backend_->put(key, values_.at(key));
+    if (result.damaged) result = start_over(result);
     if (!result.saved) {
         if (unsaved_.empty())
             Log::error("STORE: could not save '" + shortened(key) + "': " + result.problem +
@@ -117,6 +118,18 @@ void Store::write_through(const std::string& key) {
     if (unsaved_.empty()) return;
     std::erase(unsaved_, key);
     save_the_unsaved();
+}
+
+// A damaged file stays behind as it was; the fresh one gets every value in memory.
+SaveResult Store::start_over(const SaveResult& failed) {
+    Log::warning("STORE: a write found the save file damaged (" + failed.problem +
+                 "); starting a fresh one with the values in memory");
+    if (!backend_->start_over()) return {false, failed.problem};
+    for (const auto& [key, value] : values_) {
+        const SaveResult result = backend_->put(key, value);
+        if (!result.saved) return {false, result.problem};
+    }
+    return {};
 }
 
 // The first write that works again saves what the fault held back.

@@ -18,7 +18,8 @@ using StoredValue = std::variant<std::int32_t, float, std::string>;
 // What one write came to.
 struct SaveResult {
     bool saved = true;
-    std::string problem;  // why it did not reach the disk
+    std::string problem;   // why it did not reach the disk
+    bool damaged = false;  // the file itself is bad: starting over may help, waiting will not
 };
 
 // Where values go when written. The store keeps the in-memory copy; a
@@ -32,6 +33,9 @@ public:
     virtual void erase_all() = 0;
     // A quiet moment (a scene load): a good time for maintenance work.
     virtual void idle() {}
+    // After a write found the file damaged: keep it aside and go on with an
+    // empty one. False when that is not possible.
+    virtual bool start_over() { return false; }
 };
 
 class Store {
@@ -65,6 +69,7 @@ public:
 private:
     void put(const std::string& key, StoredValue value);
     void write_through(const std::string& key);
+    SaveResult start_over(const SaveResult& failed);
     void save_the_unsaved();
     std::unique_ptr<StoreBackend> backend_;
     std::map<std::string, StoredValue> values_;

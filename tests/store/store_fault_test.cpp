@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -119,6 +120,75 @@ TEST(StoreFaults, AFullSaveFileRecoversWhenThereIsRoomAgain) {
     Store reopened(engine::SqliteBackend::open(dir.str()));
     EXPECT_EQ(reopened.get_int("coins"), 4);
     EXPECT_EQ(reopened.get_string("note49"), page_filler);
+}
+
+}  // namespace
+
+namespace {
+
+// Its file goes bad after `good_writes` writes; starting over gives an empty, working one.
+class DamagedFileBackend : public engine::StoreBackend {
+public:
+    DamagedFileBackend(int good_writes, std::map<std::string, StoredValue>& disk, int& fresh_files)
+        : good_writes_(good_writes), disk_(disk), fresh_files_(fresh_files) {}
+    std::map<std::string, StoredValue> load_all() override { return disk_; }
+    engine::SaveResult put(const std::string& key, const StoredValue& value) override {
+        if (good_writes_-- <= 0 && fresh_files_ == 0) return {false, "database disk image is malformed", true};
+        disk_[key] = value;
+        return {};
+    }
+    void erase_all() override { disk_.clear(); }
+    bool start_over() override {
+        disk_.clear();
+        ++fresh_files_;
+        return true;
+    }
+
+private:
+    int good_writes_;
+    std::map<std::string, StoredValue>& disk_;
+    int& fresh_files_;
+};
+
+TEST(StoreFaults, AWriteThatFindsTheFileDamagedStartsAFreshFileWithEveryValue) {
+    std::map<std::string, StoredValue> disk{{"coins", 40}};
+    int fresh_files = 0;
+    Store store(std::make_unique<DamagedFileBackend>(1, disk, fresh_files));
+    Log::clear();
+    store.set_int("levelNo", 2);
+    store.set_string("bus", "red");
+    EXPECT_EQ(fresh_files, 1);
+    EXPECT_TRUE(store.saving());
+    const std::map<std::string, StoredValue> expected{{"coins", 40}, {"levelNo", 2}, {"bus", std::string("red")}};
+    EXPECT_EQ(disk, expected);
+    EXPECT_EQ(count_lines(LogLevel::warning, "STORE: a write found the save file damaged (database disk image is "
+                                             "malformed); starting a fresh one with the values in memory"),
+              1);
+    EXPECT_EQ(count_lines(LogLevel::error, "STORE: "), 0);
+}
+
+TEST(StoreFaults, StartingOverKeepsTheOldFileAsItWas) {
+    namespace fs = std::filesystem;
+    store_test::TempDir dir;
+    auto owned = engine::SqliteBackend::open(dir.str());
+    ASSERT_TRUE(owned);
+    engine::SqliteBackend* file = owned.get();
+    Store store(std::move(owned));
+    store.set_int("coins", 3);
+    ASSERT_TRUE(file->start_over());
+    store.set_int("levelNo", 5);
+    file = nullptr;
+
+    // The old file and its WAL, under their kept names, still open as they were.
+    store_test::TempDir old;
+    for (const std::string& name : dir.names_starting_with("save.db.corrupt-")) {
+        const std::string suffix = name.size() > 4 && name[name.size() - 4] == '-' ? name.substr(name.size() - 4) : "";
+        fs::copy_file(dir.path() / name, old.path() / ("save.db" + suffix));
+    }
+    EXPECT_EQ(Store::open_file(old.str())->get_int("coins"), 3);
+    const auto fresh = Store::open_file(dir.str());
+    EXPECT_EQ(fresh->get_int("levelNo"), 5);
+    EXPECT_FALSE(fresh->peek("coins").has_value()) << "the store alone rewrites what it holds";
 }
 
 }  // namespace
