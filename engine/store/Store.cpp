@@ -1,6 +1,5 @@
 #include "engine/store/Store.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <exception>
@@ -106,17 +105,17 @@ void Store::put(const std::string& key, StoredValue value) {
 // A full disk fails every write: one line says so, not one per write.
 void Store::write_through(const std::string& key) {
     SaveResult result = backend_->put(key, values_.at(key));
-    if (result.damaged) result = start_over(result);
+    if (result.damaged && !started_over_) result = start_over(result);
     if (!result.saved) {
         if (unsaved_.empty())
             Log::error("STORE: could not save '" + shortened(key) + "': " + result.problem +
                        "; progress is kept in memory and saved once writing works again");
         ++failed_writes_;
-        if (std::find(unsaved_.begin(), unsaved_.end(), key) == unsaved_.end()) unsaved_.push_back(key);
+        unsaved_.insert(key);
         return;
     }
     if (unsaved_.empty()) return;
-    std::erase(unsaved_, key);
+    unsaved_.erase(key);
     save_the_unsaved();
 }
 
@@ -124,6 +123,7 @@ void Store::write_through(const std::string& key) {
 SaveResult Store::start_over(const SaveResult& failed) {
     Log::warning("STORE: a write found the save file damaged (" + failed.problem +
                  "); starting a fresh one with the values in memory");
+    started_over_ = true;
     if (!backend_->start_over()) return {false, failed.problem};
     for (const auto& [key, value] : values_) {
         const SaveResult result = backend_->put(key, value);
@@ -134,14 +134,10 @@ SaveResult Store::start_over(const SaveResult& failed) {
 
 // The first write that works again saves what the fault held back.
 void Store::save_the_unsaved() {
-    const std::vector<std::string> pending = std::move(unsaved_);
-    unsaved_.clear();
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        const SaveResult result = backend_->put(pending[i], values_.at(pending[i]));
-        if (!result.saved) {
-            unsaved_.assign(pending.begin() + static_cast<std::ptrdiff_t>(i), pending.end());
-            return;
-        }
+    while (!unsaved_.empty()) {
+        const auto first = unsaved_.begin();
+        if (!backend_->put(*first, values_.at(*first)).saved) return;
+        unsaved_.erase(first);
     }
     Log::info("STORE: saving works again; every value is saved (" + std::to_string(failed_writes_) +
               " writes had failed)");

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <set>
 #include <variant>
-#include <vector>
 
 namespace engine {
 
@@ -73,9 +73,11 @@ private:
     void save_the_unsaved();
     std::unique_ptr<StoreBackend> backend_;
     std::map<std::string, StoredValue> values_;
-    // Keys whose last write did not reach the disk, in the order they failed.
-    std::vector<std::string> unsaved_;
+    // Keys whose last write did not reach the disk.
+    std::set<std::string> unsaved_;
     std::uint64_t failed_writes_ = 0;
+    // Once per run: a disk that damages every fresh file must not fill the folder with kept copies.
+    bool started_over_ = false;
 };
 
 // $XDG_DATA_HOME/busgame, else ~/.local/share/busgame.

@@ -129,11 +129,13 @@ namespace {
 // Its file goes bad after `good_writes` writes; starting over gives an empty, working one.
 class DamagedFileBackend : public engine::StoreBackend {
 public:
-    DamagedFileBackend(int good_writes, std::map<std::string, StoredValue>& disk, int& fresh_files)
-        : good_writes_(good_writes), disk_(disk), fresh_files_(fresh_files) {}
+    DamagedFileBackend(int good_writes, std::map<std::string, StoredValue>& disk, int& fresh_files,
+                       bool fresh_files_work = true)
+        : good_writes_(good_writes), disk_(disk), fresh_files_(fresh_files), fresh_files_work_(fresh_files_work) {}
     std::map<std::string, StoredValue> load_all() override { return disk_; }
     engine::SaveResult put(const std::string& key, const StoredValue& value) override {
-        if (good_writes_-- <= 0 && fresh_files_ == 0) return {false, "database disk image is malformed", true};
+        if (good_writes_-- <= 0 && (fresh_files_ == 0 || !fresh_files_work_))
+            return {false, "database disk image is malformed", true};
         disk_[key] = value;
         return {};
     }
@@ -148,6 +150,7 @@ private:
     int good_writes_;
     std::map<std::string, StoredValue>& disk_;
     int& fresh_files_;
+    bool fresh_files_work_;
 };
 
 TEST(StoreFaults, AWriteThatFindsTheFileDamagedStartsAFreshFileWithEveryValue) {
@@ -165,6 +168,20 @@ TEST(StoreFaults, AWriteThatFindsTheFileDamagedStartsAFreshFileWithEveryValue) {
                                              "malformed); starting a fresh one with the values in memory"),
               1);
     EXPECT_EQ(count_lines(LogLevel::error, "STORE: "), 0);
+}
+
+// A disk that damages every file it is given: one fresh file, then the
+// writes are a fault like any other (said once), and the folder does not fill up.
+TEST(StoreFaults, ADiskThatDamagesEveryFileIsStartedOverOnce) {
+    std::map<std::string, StoredValue> disk;
+    int fresh_files = 0;
+    Store store(std::make_unique<DamagedFileBackend>(0, disk, fresh_files, false));
+    Log::clear();
+    for (int i = 0; i < 100; ++i) store.set_int("coins", i);
+    EXPECT_EQ(fresh_files, 1);
+    EXPECT_FALSE(store.saving());
+    EXPECT_EQ(store_lines(), 2);
+    EXPECT_EQ(count_lines(LogLevel::error, "STORE: could not save 'coins': database disk image is malformed"), 1);
 }
 
 TEST(StoreFaults, StartingOverKeepsTheOldFileAsItWas) {
