@@ -99,7 +99,10 @@ class CountingBackend : public engine::StoreBackend {
 public:
     explicit CountingBackend(int& writes) : writes_(writes) {}
     std::map<std::string, engine::StoredValue> load_all() override { return {}; }
-    void put(const std::string&, const engine::StoredValue&) override { ++writes_; }
+    engine::SaveResult put(const std::string&, const engine::StoredValue&) override {
+        ++writes_;
+        return {};
+    }
     void erase_all() override {}
 
 private:
