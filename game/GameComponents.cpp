@@ -21,6 +21,7 @@
 #include "game/menu/PickDropLevelUnlocker.h"
 #include "game/menu/levelUnlocsys.h"
 #include "game/menu/mainmenu.h"
+#include "game/navigation/NavigationComponents.h"
 #include "game/passengers/BusDoor.h"
 #include "game/passengers/BusEntryPoint.h"
 #include "game/passengers/CubeDropPassenger.h"
@@ -47,6 +48,7 @@
 #include "game/pickdrop/ObjectiveText.h"
 #include "game/pickdrop/ParkingProgressDisplay.h"
 #include "game/pickdrop/Speedometer.h"
+#include "game/scenery/SceneryComponents.h"
 #include "game/sound/SoundComponents.h"
 #include "game/state/AAA.h"
 #include "game/state/LevelResultPanel.h"
@@ -54,6 +56,7 @@
 #include "game/state/LoadingBarScript.h"
 #include "game/state/Loadingscreen.h"
 #include "game/state/MainMenuLevelSelectionManager.h"
+#include "game/traffic/TrafficComponents.h"
 
 namespace game {
 
@@ -113,6 +116,10 @@ void register_components(engine::Registry& r) {
     r.add<Speedometer>("Speedometer");
     r.add<ObjectiveText>("ObjectiveText");
     r.add<ParkingProgressDisplay>("ParkingProgressDisplay");
+    // The living town: traffic, lights, pedestrians, scenery and the compass.
+    register_traffic_components(r);
+    register_scenery_components(r);
+    register_navigation_components(r);
 }
 
 }  // namespace game
