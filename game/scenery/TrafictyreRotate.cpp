@@ -1,12 +1,19 @@
 #include "game/scenery/TrafictyreRotate.h"
 
-#include "game/scenery/Spin.h"
+#include "engine/core/Object.h"
 
 namespace game {
 
+namespace {
+
+// One degree about the wheel's own x axis, made once: every car turns every wheel every frame.
+const engine::Quat kOneDegree = glm::angleAxis(glm::radians(1.0f), engine::Vec3(1.0f, 0.0f, 0.0f));
+
+}  // namespace
+
 void TrafictyreRotate::on_frame() {
     for (const engine::ObjectRef* wheel : {&Wfl2, &Wfr2, &Wrr2, &Wrl2})
-        if (engine::Object* w = wheel->get()) spin_local(*w, {1.0f, 0.0f, 0.0f}, 1.0f);
+        if (engine::Object* w = wheel->get()) w->set_local_rotation(w->local_rotation() * kOneDegree);
 }
 
 void TrafictyreRotate::describe(engine::Describer<TrafictyreRotate>& d) {

@@ -21,11 +21,12 @@ void wayrocontroller::on_start() {
     engine::Object* bus = find_with_tag(tags::player);
     playerObj = bus ? bus->ref() : engine::ObjectRef();
     had_player_ = bus != nullptr;
+    mover_ = object().get<engine::PathMover>();
 }
 
 void wayrocontroller::on_frame() {
     engine::Object* bus = playerObj.get();
-    engine::PathMover* mover = object().get<engine::PathMover>();
+    engine::PathMover* mover = mover_.get();
     if (!had_player_ || !bus) return;
     if (!mover) {
         if (!reported_) engine::Log::warning("TRAFFIC: wayrocontroller '" + object().path() + "': no PathMover beside it");
@@ -33,12 +34,13 @@ void wayrocontroller::on_frame() {
         return;
     }
     if (!move) object().set_position(mover->stop_position);
-    dist = glm::distance(object().position(), bus->position());
+    const engine::Vec3 at = object().position();
+    dist = glm::distance(at, bus->position());
     if (dist > kReleaseDistance) {
         if (!mover->enabled()) drive_on(*mover);
         return;
     }
-    if (!bus_straight_ahead() || !mover->enabled()) return;
+    if (!bus_straight_ahead(at) || !mover->enabled()) return;
     halt(*mover);
 }
 
@@ -48,11 +50,11 @@ void wayrocontroller::drive_on(engine::PathMover& mover) {
     move = true;
 }
 
-bool wayrocontroller::bus_straight_ahead() {
+bool wayrocontroller::bus_straight_ahead(const engine::Vec3& at) {
     hit = engine::RayHit{};
     engine::PhysicsWorld* world = engine::PhysicsWorld::of(runtime());
     if (!world) return false;
-    const engine::Vec3 origin = object().position() + engine::Vec3(0.0f, kRayHeight, 0.0f);
+    const engine::Vec3 origin = at + engine::Vec3(0.0f, kRayHeight, 0.0f);
     // The car's own colliders are not ahead of it.
     if (auto found = world->raycast(origin, object().forward(), kRayLength, &object())) hit = *found;
     return hit.object && belongs_to_bus(*hit.object);

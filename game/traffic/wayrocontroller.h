@@ -7,11 +7,8 @@
 // The halting position is kept in the mover's stop_position.
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
+#include "engine/path/PathMover.h"
 #include "engine/physics/PhysicsWorld.h"
-
-namespace engine {
-class PathMover;
-}
 
 namespace game {
 
@@ -29,9 +26,11 @@ public:
 
 private:
     void drive_on(engine::PathMover& mover);
-    bool bus_straight_ahead();
+    bool bus_straight_ahead(const engine::Vec3& at);
     void halt(engine::PathMover& mover);
 
+    // Kept by handle: every frame needs it.
+    engine::CompRef<engine::PathMover> mover_;
     bool had_player_ = false;
     bool reported_ = false;
 };
