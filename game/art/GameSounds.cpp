@@ -113,7 +113,9 @@ ClipPtr bump() {
         const double noise = (seed >> 8) / 8388608.0 - 1.0;
         low += 0.12 * (noise - low);
         const double knock = std::sin(kTau * (140.0 * t - 60.0 * t * t)) * std::exp(-t / 0.06);
-        buf[i] = static_cast<float>(0.7 * knock + 0.5 * low * std::exp(-t / 0.04));
+        // A few milliseconds of attack, so it starts without a click.
+        const double attack = t < 0.004 ? t / 0.004 : 1.0;
+        buf[i] = static_cast<float>(attack * (0.7 * knock + 0.5 * low * std::exp(-t / 0.04)));
     }
     return make_clip("bump", buf);
 }
