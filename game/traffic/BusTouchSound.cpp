@@ -8,7 +8,7 @@
 namespace game {
 
 void BusTouchSound::touched(engine::Object& other) {
-    if (!belongs_to_bus(other)) return;
+    if (!part_of_bus(other)) return;
     // Real time: a touch that ends the level still sounds once.
     const double now = runtime().clock().real_time;
     if (now - last_ < gap) return;

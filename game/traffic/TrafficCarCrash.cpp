@@ -7,7 +7,7 @@
 namespace game {
 
 void TrafficCarCrash::on_collision_enter(engine::Object& other) {
-    if (!belongs_to_bus(other)) return;
+    if (!part_of_bus(other)) return;
     hits.value += 1;
     engine::Log::info("TRAFFIC: '" + object().path() + "' was hit by the bus");
     if (auto* mover = object().get<engine::PathMover>()) {

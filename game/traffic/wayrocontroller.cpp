@@ -57,7 +57,7 @@ bool wayrocontroller::bus_straight_ahead(const engine::Vec3& at) {
     const engine::Vec3 origin = at + engine::Vec3(0.0f, kRayHeight, 0.0f);
     // The car's own colliders are not ahead of it.
     if (auto found = world->raycast(origin, object().forward(), kRayLength, &object())) hit = *found;
-    return hit.object && belongs_to_bus(*hit.object);
+    return hit.object && root_is_bus(*hit.object);
 }
 
 void wayrocontroller::halt(engine::PathMover& mover) {
