@@ -21,6 +21,7 @@
 #include "game/menu/PickDropLevelUnlocker.h"
 #include "game/menu/levelUnlocsys.h"
 #include "game/menu/mainmenu.h"
+#include "game/navigation/NavigationComponents.h"
 #include "game/parking/BusExploded.h"
 #include "game/parking/BusParkingHurdleScript.h"
 #include "game/parking/CollisionDetector.h"
@@ -28,6 +29,8 @@
 #include "game/parking/FinishPointParking.h"
 #include "game/parking/GameManager.h"
 #include "game/parking/GamePlayParking.h"
+#include "game/parking/ParkingAutopilot.h"
+#include "game/parking/ParkingRoute.h"
 #include "game/parking/parkingLevelManager.h"
 #include "game/passengers/BusDoor.h"
 #include "game/passengers/BusEntryPoint.h"
@@ -43,8 +46,6 @@
 #include "game/passengers/SingleLevelFunctionality.h"
 #include "game/passengers/pickAndDropMainScript.h"
 #include "game/passengers/pickPassengerGenerator.h"
-#include "game/parking/ParkingAutopilot.h"
-#include "game/parking/ParkingRoute.h"
 #include "game/pickdrop/Autopilot.h"
 #include "game/pickdrop/BusPickDropBrakeActivatorDeActivator.h"
 #include "game/pickdrop/CarBrakeHandler.h"
@@ -55,6 +56,7 @@
 #include "game/pickdrop/ObjectiveText.h"
 #include "game/pickdrop/ParkingProgressDisplay.h"
 #include "game/pickdrop/Speedometer.h"
+#include "game/scenery/SceneryComponents.h"
 #include "game/sound/SoundComponents.h"
 #include "game/state/AAA.h"
 #include "game/state/LevelResultPanel.h"
@@ -62,6 +64,7 @@
 #include "game/state/LoadingBarScript.h"
 #include "game/state/Loadingscreen.h"
 #include "game/state/MainMenuLevelSelectionManager.h"
+#include "game/traffic/TrafficComponents.h"
 
 namespace game {
 
@@ -130,6 +133,10 @@ void register_components(engine::Registry& r) {
     r.add<Speedometer>("Speedometer");
     r.add<ObjectiveText>("ObjectiveText");
     r.add<ParkingProgressDisplay>("ParkingProgressDisplay");
+    // The living town: traffic, lights, pedestrians, scenery and the compass.
+    register_traffic_components(r);
+    register_scenery_components(r);
+    register_navigation_components(r);
 }
 
 }  // namespace game

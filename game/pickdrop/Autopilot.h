@@ -4,7 +4,8 @@
 // active pick-up stop, then the drop-off stop, or a finish point) and steers
 // the bus there through the on-screen controls, as a player would: it never
 // moves the bus itself, and it lets go while the bus is held at a stop.
-// Each stage of the level is written to the log as it happens.
+// It slows and stops for traffic cars, pedestrians and red lights in its
+// lane. Each stage of the level is written to the log as it happens.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ private:
     engine::Object* find_goal(Goal& kind) const;
     void replan(const engine::Object& bus, const engine::Vec3& goal);
     void steer(engine::VehicleControls& controls, const engine::Object& bus, const engine::BusVehicle& vehicle);
+    // Brakes to a stop for a car, a pedestrian or a red light ahead (true),
+    // or lowers `wanted` to what the traffic ahead allows (false).
+    bool wait_for_traffic(engine::VehicleControls& controls, const engine::Object& bus, float& wanted);
     void stage(const std::string& line);
     void watch_stages(GamePlayPickDrop& level, bool frozen);
     bool graph_ok();
@@ -87,6 +91,7 @@ private:
     bool graph_good_ = false;
     float stuck_for_ = 0.0f;
     float reverse_for_ = 0.0f;
+    std::string waiting_for_;
     std::vector<std::vector<std::int32_t>> next_points_;
 };
 
