@@ -180,12 +180,16 @@ int run_app(const Options& options, std::ostream& out, std::ostream& err, const 
         err << "busgame: " << error << std::endl;
         return 2;
     }
+    const ContentLookup content = locate_content(options.argv0.empty() ? nullptr : options.argv0.c_str());
+    if (content.dir.empty()) {
+        err << "busgame: " << content.error << std::endl;
+        return 1;
+    }
     Session session(engine::Store::open_file(options.save_dir.empty() ? engine::default_save_dir() : options.save_dir));
     // Stages are printed as they happen, so a run without a display shows the game working.
     game::Autopilot::set_engaged_by_default(session.runtime(), options.autopilot);
     game::Autopilot::set_print_stages(session.runtime(), options.autopilot);
-    const std::string content = find_content_dir(options.argv0.empty() ? nullptr : options.argv0.c_str());
-    if (!prepare(session, content, error)) {
+    if (!prepare(session, content.dir, error)) {
         err << "busgame: " << error << std::endl;
         return 1;
     }
@@ -213,7 +217,7 @@ int run_app(const Options& options, std::ostream& out, std::ostream& err, const 
             run_loop(session.runtime(), options.dt, options.frames, false);
             return 0;
         }
-        return play_demo(content, out, err);
+        return play_demo(content.dir, out, err);
     }
     run_loop(session.runtime(), options.dt, options.frames, !(options.headless && options.frames));
     return 0;

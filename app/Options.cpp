@@ -52,6 +52,16 @@ bool set_bench_frames(Options& o, const std::string& value, std::string& error) 
     return false;
 }
 
+bool set_multisample(Options& o, const std::string& value, std::string& error) {
+    std::uint64_t n = 0;
+    if (parse_count(value, 16, n)) {
+        o.multisample = static_cast<int>(n);
+        return true;
+    }
+    error = "--msaa: '" + value + "' is not a number of samples from 0 (none) to 16";
+    return false;
+}
+
 Setter text(std::string Options::*member, const char* name) {
     return [member, name](Options& o, const std::string& value, std::string& error) {
         if (value.empty()) {
@@ -73,6 +83,7 @@ const std::map<std::string, Setter>& valued_options() {
         {"--screenshot", text(&Options::screenshot, "--screenshot")},
         {"--window", set_window},
         {"--bench-frames", set_bench_frames},
+        {"--msaa", set_multisample},
     };
     return table;
 }
@@ -142,9 +153,10 @@ std::string usage_text() {
            "  --save-dir DIR       folder of the saved store (default: the user's data folder)\n"
            "  --start-scene NAME|INDEX  first scene (default: build index 0)\n"
            "  --frames N           run N frames, then exit\n"
-           "  --autopilot          the QA autopilot drives the pick-and-drop levels and prints each stage\n"
+           "  --autopilot          the QA autopilot drives the pick-and-drop and parking levels and prints each stage\n"
            "  --window WxH         window size (default 1280x720)\n"
            "  --fullscreen         start in fullscreen (F11 toggles)\n"
+           "  --msaa N             edge smoothing of the 3D world, N samples a pixel (0 none; default 4, none on software OpenGL)\n"
            "  --screenshot FILE    render --frames frames (default 60), write a PNG of the last, exit\n"
            "  --bench-frames N     render N frames, print the median and 99th-percentile frame time\n"
            "  --bench-startup      start as usual, print the time from launch to an interactive main menu\n"

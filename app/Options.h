@@ -21,6 +21,7 @@ struct Options {
     int window_width = 1280;
     int window_height = 720;
     bool fullscreen = false;
+    int multisample = -1;  // edge smoothing of the world: samples per pixel, 0 none, -1 the renderer's choice
     int bench_frames = 0;        // render this many frames and print the frame times
     bool bench_startup = false;  // time the launch to an interactive main menu, then exit
     std::string argv0;

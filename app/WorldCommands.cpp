@@ -146,10 +146,42 @@ Result touch_end(ScenarioContext& c) {
     return Result::success();
 }
 
+// The keys a keyboard delivers, named as the window names them (lower case, blanks as '_').
+constexpr const char* kNamedKeys[] = {"up",        "down",      "left",       "right",       "space",
+                                      "escape",    "return",    "tab",        "backspace",   "delete",
+                                      "insert",    "home",      "end",        "pageup",      "pagedown",
+                                      "left_shift", "right_shift", "left_ctrl", "right_ctrl", "left_alt",
+                                      "right_alt"};
+
+bool single_in(const std::string& name, char first, char last) {
+    return name.size() == 1 && name[0] >= first && name[0] <= last;
+}
+
+bool function_key(const std::string& name) {
+    if (name.size() < 2 || name.size() > 3 || name[0] != 'f' || name[1] < '1' || name[1] > '9') return false;
+    if (name.size() == 2) return true;
+    return name[1] == '1' && name[2] >= '0' && name[2] <= '2';
+}
+
+bool known_key(const std::string& name) {
+    if (single_in(name, 'a', 'z') || single_in(name, '0', '9') || function_key(name)) return true;
+    for (const char* named : kNamedKeys)
+        if (name == named) return true;
+    return false;
+}
+
+std::string known_keys_text() {
+    std::string text = "a-z, 0-9, f1-f12";
+    for (const char* named : kNamedKeys) text += std::string(", ") + named;
+    return text;
+}
+
 Result key(ScenarioContext& c) {
     const std::string& state = c.arg(1).text;
     if (state != "down" && state != "up") return Result::failure("usage: key NAME down|up");
     if (c.arg(0).text.empty()) return Result::failure("the key name is empty");
+    if (!known_key(c.arg(0).text))
+        return Result::failure("unknown key '" + c.arg(0).text + "'; the keys are " + known_keys_text());
     engine::Input::of(c.runtime()).feed_key(c.arg(0).text, state == "down");
     return Result::success();
 }

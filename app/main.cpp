@@ -48,6 +48,7 @@ engine::WindowOptions window_options(const app::Options& options) {
     window.width = options.window_width;
     window.height = options.window_height;
     window.fullscreen = options.fullscreen;
+    window.multisample = options.multisample;
     window.title = "Kerbside Buses";
     // --frames without a screenshot: run that many frames, then end.
     if (options.frames && options.screenshot.empty())

@@ -1,4 +1,5 @@
-// Any bytes as save.db: opening must never crash, and the store must work after.
+// Any bytes as save.db: opening must never crash, and a write after it must
+// be there when the file is opened again.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -59,7 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         store->peek("levelNo");
         store->set_int("levelNo", 3);
         if (store->get_int("levelNo") != 3) abort();
+        // The folder is ours and writable: whatever the file held, the write must reach the disk.
+        if (!store->saving()) abort();
     }
+    // Reading back from memory proves nothing: the next run must find the write.
+    if (engine::Store::open_file(dir.path().string())->get_int("levelNo") != 3) abort();
     engine::Log::clear();
     return 0;
 }

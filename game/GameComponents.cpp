@@ -21,6 +21,17 @@
 #include "game/menu/PickDropLevelUnlocker.h"
 #include "game/menu/levelUnlocsys.h"
 #include "game/menu/mainmenu.h"
+#include "game/navigation/NavigationComponents.h"
+#include "game/parking/BusExploded.h"
+#include "game/parking/BusParkingHurdleScript.h"
+#include "game/parking/CollisionDetector.h"
+#include "game/parking/CounterDisplayManagerParking.h"
+#include "game/parking/FinishPointParking.h"
+#include "game/parking/GameManager.h"
+#include "game/parking/GamePlayParking.h"
+#include "game/parking/ParkingAutopilot.h"
+#include "game/parking/ParkingRoute.h"
+#include "game/parking/parkingLevelManager.h"
 #include "game/passengers/BusDoor.h"
 #include "game/passengers/BusEntryPoint.h"
 #include "game/passengers/CubeDropPassenger.h"
@@ -45,6 +56,7 @@
 #include "game/pickdrop/ObjectiveText.h"
 #include "game/pickdrop/ParkingProgressDisplay.h"
 #include "game/pickdrop/Speedometer.h"
+#include "game/scenery/SceneryComponents.h"
 #include "game/sound/SoundComponents.h"
 #include "game/state/AAA.h"
 #include "game/state/LevelResultPanel.h"
@@ -52,6 +64,7 @@
 #include "game/state/LoadingBarScript.h"
 #include "game/state/Loadingscreen.h"
 #include "game/state/MainMenuLevelSelectionManager.h"
+#include "game/traffic/TrafficComponents.h"
 
 namespace game {
 
@@ -84,6 +97,8 @@ void register_components(engine::Registry& r) {
     r.add<FinishPointPickDropScript>("FinishPointPickDropScript");
     r.add<FreeMode>("FreeMode");
     r.add<Autopilot>("Autopilot");
+    r.add<ParkingAutopilot>("ParkingAutopilot");
+    r.add<ParkingRoute>("ParkingRoute");
     r.add<BusPickDropBrakeActivatorDeActivator>("BusPickDropBrakeActivatorDeActivator");
     r.add<CarBrakeHandler>("CarBrakeHandler");
     r.add<pickAndDropMainScript>("pickAndDropMainScript");
@@ -101,6 +116,15 @@ void register_components(engine::Registry& r) {
     r.add<BusEntryPoint>("BusEntryPoint");
     r.add<BusDoor>("BusDoor");
     r.add<PickAndDropLevelManager>("PickAndDropLevelManager");
+    // The parking and timed parking scenes.
+    r.add<GameManager>("GameManager");
+    r.add<CollisionDetector>("CollisionDetector");
+    r.add<GamePlayParking>("GamePlayParking");
+    r.add<CounterDisplayManagerParking>("CounterDisplayManagerParking");
+    r.add<FinishPointParking>("FinishPointParking");
+    r.add<BusParkingHurdleScript>("BusParkingHurdleScript");
+    r.add<BusExploded>("BusExploded");
+    r.add<parkingLevelManager>("parkingLevelManager");
     register_sound_components(r);
     // The result panels, the level records and the driving screen's read-outs.
     r.add<LevelResultPanel>("LevelResultPanel");
@@ -109,6 +133,10 @@ void register_components(engine::Registry& r) {
     r.add<Speedometer>("Speedometer");
     r.add<ObjectiveText>("ObjectiveText");
     r.add<ParkingProgressDisplay>("ParkingProgressDisplay");
+    // The living town: traffic, lights, pedestrians, scenery and the compass.
+    register_traffic_components(r);
+    register_scenery_components(r);
+    register_navigation_components(r);
 }
 
 }  // namespace game

@@ -114,6 +114,9 @@ bool coerce_argument(const Value& in, ArgKind kind, Value& out, std::string& err
         case ArgKind::string:
             if (in.is<std::string>()) return out = in, true;
             break;
+        case ArgKind::vec3:
+            if (in.is<Vec3>()) return out = in, true;
+            break;
     }
     error = std::string("the method takes ") + arg_kind_name(kind) + ", got " + in.describe();
     return false;

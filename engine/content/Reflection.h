@@ -169,8 +169,10 @@ constexpr ArgKind arg_kind_of() {
         return ArgKind::number;
     else if constexpr (std::is_same_v<D, std::string>)
         return ArgKind::string;
+    else if constexpr (std::is_same_v<D, Vec3>)
+        return ArgKind::vec3;
     else
-        static_assert(sizeof(A) == 0, "a reflected method takes nothing, bool, int, float or std::string");
+        static_assert(sizeof(A) == 0, "a reflected method takes nothing, bool, int, float, std::string or Vec3");
 }
 
 template <class A>

@@ -20,7 +20,9 @@ class Registry;
 
 namespace engine::scene_file {
 
-constexpr int kMaxObjectDepth = 256;
+// Each object level takes two JSON levels ("children": [{...}]), and the deepest
+// one needs a few more for its own components and fields: one file can reach this.
+constexpr int kMaxObjectDepth = 120;
 constexpr std::size_t kMaxTemplateNesting = 64;
 constexpr std::size_t kMaxObjects = 200000;
 

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <set>
 #include <system_error>
+#include <vector>
 
 namespace engine::scene_file {
 
@@ -36,6 +38,57 @@ bool nesting_within_limit(const std::string& text) {
     }
     return true;
 }
+
+// Walks the parser's events to find a key given twice in one object, which
+// nlohmann would settle silently by keeping the last value.
+class DuplicateKeyFinder {
+public:
+    bool on_event(Json::parse_event_t event, const Json& parsed) {
+        using Event = Json::parse_event_t;
+        switch (event) {
+            case Event::object_start: frames_.push_back({true, child_segment()}); break;
+            case Event::array_start: frames_.push_back({false, child_segment()}); break;
+            case Event::object_end:
+            case Event::array_end:
+                if (!frames_.empty()) frames_.pop_back();
+                break;
+            case Event::key: note_key(parsed.get<std::string>()); break;
+            case Event::value: child_segment(); break;
+        }
+        return true;
+    }
+    const std::string& problem() const { return problem_; }
+
+private:
+    struct Frame {
+        bool object;
+        std::string segment;
+        std::size_t next_index = 0;
+        std::set<std::string> keys;
+    };
+
+    // The JSON pointer segment of the value that starts now (~ and / escaped).
+    std::string child_segment() {
+        if (frames_.empty()) return "";
+        Frame& top = frames_.back();
+        if (!top.object) return std::to_string(top.next_index++);
+        std::string out;
+        for (const char c : key_) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+        return out;
+    }
+
+    void note_key(const std::string& key) {
+        key_ = key;
+        if (frames_.empty() || !problem_.empty() || frames_.back().keys.insert(key).second) return;
+        std::string where;
+        for (std::size_t i = 1; i < frames_.size(); ++i) where += "/" + frames_[i].segment;
+        problem_ = "duplicate key \"" + key + "\" in " + (where.empty() ? "the top-level object" : where);
+    }
+
+    std::vector<Frame> frames_;
+    std::string key_;
+    std::string problem_;
+};
 
 // nlohmann's messages start with "[json.exception.parse_error.101] ".
 std::string without_exception_tag(const std::string& what) {
@@ -88,10 +141,17 @@ bool parse_json(const std::string& text, const std::string& label, Json& out, st
         error = file_error(label, "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         return false;
     }
+    DuplicateKeyFinder duplicates;
     try {
-        out = Json::parse(text);
+        out = Json::parse(text, [&](int, Json::parse_event_t event, Json& parsed) {
+            return duplicates.on_event(event, parsed);
+        });
     } catch (const Json::exception& e) {
         error = file_error(label, without_exception_tag(e.what()));
+        return false;
+    }
+    if (!duplicates.problem().empty()) {
+        error = file_error(label, duplicates.problem());
         return false;
     }
     return true;

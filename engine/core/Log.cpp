@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace engine {
 
@@ -26,15 +27,66 @@ SharedSink& shared() {
 thread_local LogSink* t_sink = nullptr;
 
 void echo(LogLevel level, const std::string& text) {
-    if (level >= g_echo_level.load()) std::fprintf(stderr, "[%s] %s\n", Log::level_name(level), text.c_str());
+    if (level < g_echo_level.load()) return;
+    const std::string line = std::string("[") + Log::level_name(level) + "] " + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+const char* short_escape(unsigned char c) {
+    switch (c) {
+        case '\n': return "\\n";
+        case '\r': return "\\r";
+        case '\t': return "\\t";
+        default: return nullptr;
+    }
+}
+
+void append_hex(std::string& out, const char* prefix, unsigned value, int digits) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += prefix;
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += hex[(value >> shift) & 0xf];
+}
+
+// A C1 control (U+0080..U+009F) in UTF-8 is C2 80..C2 9F; some terminals act on it as on ESC.
+bool c1_control_at(const std::string& text, std::size_t i) {
+    return static_cast<unsigned char>(text[i]) == 0xc2 && i + 1 < text.size() &&
+           static_cast<unsigned char>(text[i + 1]) >= 0x80 && static_cast<unsigned char>(text[i + 1]) <= 0x9f;
+}
+
+bool needs_escaping(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f || c1_control_at(text, i)) return true;
+    }
+    return false;
+}
+
+// Text from outside (saved keys, file names) must neither end a line nor drive the terminal.
+std::string escaped(const std::string& text) {
+    if (!needs_escaping(text)) return text;
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (const char* e = short_escape(c)) {
+            out += e;
+        } else if (c < 0x20 || c == 0x7f) {
+            append_hex(out, "\\x", c, 2);
+        } else if (c1_control_at(text, i)) {
+            append_hex(out, "\\u00", static_cast<unsigned char>(text[++i]), 2);
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 }  // namespace
 
 void LogSink::write(LogLevel level, const std::string& text) {
     if (lines_.size() >= kMaxKept) lines_.erase(lines_.begin(), lines_.begin() + kMaxKept / 2);
-    lines_.push_back({level, text});
+    lines_.push_back({level, escaped(text)});
     ++written_;
-    echo(level, text);
+    echo(level, lines_.back().text);
 }
 
 void Log::write(LogLevel level, const std::string& text) {

@@ -3,7 +3,9 @@
 // runner) and written to stderr with its level. Never shown to the player.
 // Each runtime keeps its own lines; Log writes to the sink of the runtime
 // running on this thread, or, outside any runtime (start-up before the
-// runtime exists, helper threads), to one shared sink.
+// runtime exists, helper threads), to one shared sink. Control characters
+// come out as visible escapes (\n, \x1b), so that text from outside can
+// neither forge a line nor drive the terminal.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -28,6 +28,7 @@ const char* arg_kind_name(ArgKind kind) {
         case ArgKind::integer: return "an integer";
         case ArgKind::number: return "a number";
         case ArgKind::string: return "a string";
+        case ArgKind::vec3: return "a vector [x, y, z]";
     }
     return "?";
 }

@@ -38,7 +38,7 @@ struct FieldInfo {
     std::type_index value_type = typeid(void);
 };
 
-enum class ArgKind { none, boolean, integer, number, string };
+enum class ArgKind { none, boolean, integer, number, string, vec3 };
 const char* arg_kind_name(ArgKind kind);
 
 struct MethodInfo {

@@ -36,6 +36,19 @@ bool forbidden_char(unsigned char c) {
 
 LinkCheck refuse(std::string reason) { return LinkCheck{false, std::move(reason)}; }
 
+// No port, or one from 1 to 65535 (leading zeros are allowed).
+LinkCheck check_port(const std::string& port) {
+    if (port.empty()) return LinkCheck{true, {}};
+    if (port.size() > 5) return refuse("bad port");
+    long value = 0;
+    for (char c : port) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return refuse("bad port");
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 65535) return refuse("port outside 1 to 65535");
+    return LinkCheck{true, {}};
+}
+
 LinkCheck check_authority(const std::string& authority) {
     if (authority.empty()) return refuse("no host");
     if (authority.find('@') != std::string::npos) return refuse("credentials in the address");
@@ -67,10 +80,7 @@ LinkCheck check_authority(const std::string& authority) {
         if (host.front() == '.' || host.front() == '-') return refuse("bad start of the host");
     }
     if (host.empty()) return refuse("no host");
-    if (port.size() > 5) return refuse("bad port");
-    for (char c : port)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return refuse("bad port");
-    return LinkCheck{true, {}};
+    return check_port(port);
 }
 }  // namespace
 

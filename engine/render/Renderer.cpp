@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -11,34 +12,6 @@ namespace engine {
 Renderer::~Renderer() {
     glDeleteProgram(present_program_);
     glDeleteVertexArrays(1, &present_vao_);
-    glDeleteFramebuffers(1, &world_fbo_);
-    glDeleteTextures(1, &world_colour_);
-    glDeleteRenderbuffers(1, &world_depth_);
-}
-
-bool Renderer::world_target(int width, int height) {
-    if (world_fbo_ && width == world_width_ && height == world_height_) return true;
-    if (!world_fbo_) {
-        glGenFramebuffers(1, &world_fbo_);
-        glGenTextures(1, &world_colour_);
-        glGenRenderbuffers(1, &world_depth_);
-    }
-    glBindTexture(GL_TEXTURE_2D, world_colour_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindRenderbuffer(GL_RENDERBUFFER, world_depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, world_fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, world_colour_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, world_depth_);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    world_width_ = width;
-    world_height_ = height;
-    return complete;
 }
 
 bool Renderer::init(std::string& error, RenderProfile profile) {
@@ -62,7 +35,13 @@ bool Renderer::init(std::string& error, RenderProfile profile) {
     }
     ready_ = true;
     set_world_scale(0.0f);
+    set_multisample(-1);
     return true;
+}
+
+void Renderer::set_multisample(int samples) {
+    if (samples < 0) samples = world_.light() ? kLightSamples : kFullSamples;
+    samples_ = std::clamp(samples, 1, max_samples());
 }
 
 void Renderer::set_world_scale(float scale) {
@@ -81,7 +60,7 @@ void Renderer::present(int world_width, int world_height) {
     const float factor = 1.0f / world_scale_;
     if (std::abs(factor - std::round(factor)) >= 0.01f) {
         // Uneven enlargements look better blended.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, world_fbo_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, small_.framebuffer());
         glBlitFramebuffer(0, 0, world_width, world_height, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
@@ -91,13 +70,14 @@ void Renderer::present(int world_width, int world_height) {
     glDisable(GL_BLEND);
     glUseProgram(present_program_);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, world_colour_);
+    glBindTexture(GL_TEXTURE_2D, small_.colour_texture());
     glBindVertexArray(present_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
 }
 
 void Renderer::clear() {
+    times_ = DrawTimes{};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -121,17 +101,39 @@ void Renderer::draw_to_prepare(const Runtime& runtime) {
         clear();
 }
 
+namespace {
+
+double ms_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
 void Renderer::draw_scene(const Scene& scene) {
+    auto start = std::chrono::steady_clock::now();
+    draw_world(scene);
+    if (finish_each_pass_) glFinish();
+    times_.world_ms = ms_since(start);
+    start = std::chrono::steady_clock::now();
+    ui_.draw(scene, width_, height_);
+    if (finish_each_pass_) glFinish();
+    times_.ui_ms = ms_since(start);
+}
+
+// Lower resolutions are drawn off the screen and enlarged onto it; with
+// edge smoothing the world is drawn multisampled and resolved first, either
+// way before the interface, which stays sharp.
+void Renderer::draw_world(const Scene& scene) {
     const int ww = std::max(1, static_cast<int>(std::lround(width_ * world_scale_)));
     const int wh = std::max(1, static_cast<int>(std::lround(height_ * world_scale_)));
-    if (world_scale_ < 1.0f && world_target(ww, wh)) {
-        glBindFramebuffer(GL_FRAMEBUFFER, world_fbo_);
-        world_.draw(scene, ww, wh, 1.0f / world_scale_);
-        present(ww, wh);
-    } else {
-        world_.draw(scene, width_, height_);
-    }
-    ui_.draw(scene, width_, height_);
+    const bool smaller = world_scale_ < 1.0f && small_.ensure(ww, wh, 1);
+    const int w = smaller ? ww : width_, h = smaller ? wh : height_;
+    const GLuint shown = smaller ? small_.framebuffer() : 0;
+    const bool smoothed = samples_ > 1 && multisampled_.ensure(w, h, samples_);
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothed ? multisampled_.framebuffer() : shown);
+    world_.draw(scene, w, h, smaller ? 1.0f / world_scale_ : 1.0f);
+    if (smoothed) multisampled_.resolve(shown);
+    if (smaller) present(ww, wh);
 }
 
 bool Renderer::read_pixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/GpuResources.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/WorldRenderer.h"
 
@@ -20,6 +21,13 @@ namespace engine {
 // half resolution under a full-resolution interface. Automatic picks light
 // on software renderers.
 enum class RenderProfile { automatic, full, light };
+
+// Processor time of the last frame's drawing, by pass. The driver may still
+// be drawing when a pass returns, unless each pass is finished (measurements).
+struct DrawTimes {
+    double world_ms = 0.0;  // the world, with its enlargement onto the screen
+    double ui_ms = 0.0;
+};
 
 class Renderer : public System {
 public:
@@ -37,6 +45,15 @@ public:
     static constexpr float kLightWorldScale = 0.5f;
     void set_world_scale(float scale);
     float world_scale() const { return world_scale_; }
+    // Edge smoothing of the world: samples per pixel, 1 for none, at most
+    // what the driver offers; below 0 chooses by profile. The interface is
+    // drawn after the world's samples are averaged, so it stays sharp.
+    // Software renderers shade every sample: 4 of them nearly double the
+    // frame (docs/performance.md), so the light profile goes without.
+    static constexpr int kFullSamples = 4;
+    static constexpr int kLightSamples = 1;
+    void set_multisample(int samples);
+    int multisample() const { return samples_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -51,12 +68,16 @@ public:
     // The framebuffer as RGBA rows from the top down.
     bool read_pixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
     const WorldStats& world_stats() const { return world_.stats(); }
+    const DrawTimes& draw_times() const { return times_; }
+    // Waits for the driver at the end of each pass, so that each pass's time
+    // is its own and not the next one's (for measurements; it costs overlap).
+    void set_finish_each_pass(bool finish) { finish_each_pass_ = finish; }
     std::size_t ui_quads() const { return ui_.quads(); }
 
 private:
     void clear();
     void draw_scene(const Scene& scene);
-    bool world_target(int width, int height);
+    void draw_world(const Scene& scene);
     // Puts the world, drawn at a lower resolution, on the whole screen.
     void present(int world_width, int world_height);
 
@@ -66,10 +87,13 @@ private:
     int width_ = 1;
     int height_ = 1;
     bool ready_ = false;
+    bool finish_each_pass_ = false;
+    DrawTimes times_;
     float world_scale_ = 1.0f;
-    GLuint world_fbo_ = 0, world_colour_ = 0, world_depth_ = 0;
+    int samples_ = 1;
+    RenderTarget small_;         // the world at a lower resolution, to enlarge
+    RenderTarget multisampled_;  // the world with edge smoothing, to resolve
     GLuint present_program_ = 0, present_vao_ = 0;
-    int world_width_ = 0, world_height_ = 0;
 };
 
 }  // namespace engine

@@ -27,6 +27,10 @@ namespace {
 constexpr double kMaxFrameTime = 0.1;
 constexpr double kFixedFrame = 1.0 / 60.0;
 
+double ticks_per_second() { return static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+double ms_between(Uint64 start, Uint64 end) { return static_cast<double>(end - start) * 1000.0 / ticks_per_second(); }
+
 // The window a runtime runs in, kept with the runtime while it runs.
 struct RunningWindow {
     Renderer* renderer = nullptr;
@@ -134,6 +138,7 @@ DrawnFrame describe(const Renderer& renderer, std::uint64_t number) {
     frame.height = renderer.height();
     frame.light_profile = renderer.light_profile();
     frame.world_scale = renderer.world_scale();
+    frame.samples = renderer.multisample();
     frame.stats = renderer.world_stats();
     frame.write_png = [&renderer](const std::string& path, std::string& error) {
         return write_frame(renderer, path, error);
@@ -271,6 +276,8 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
         return kNoWindow;
     }
     renderer.set_world_scale(options.world_scale);
+    renderer.set_multisample(options.multisample);
+    renderer.set_finish_each_pass(options.finish_each_phase);
     SdlInput input(Input::of(runtime));
     input.open_sensors();
     runtime.add_system(&renderer);
@@ -292,8 +299,9 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
     windowed.width = std::clamp(options.width, 64, 16384);
     windowed.height = std::clamp(options.height, 64, 16384);
     Uint64 last = SDL_GetPerformanceCounter();
-    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     for (std::uint64_t frame = 1;; ++frame) {
+        FramePhases phases;
+        const Uint64 events_start = SDL_GetPerformanceCounter();
         bool quit = false, screenshot = false;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -311,16 +319,25 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
         if (screen_size(runtime) != sizes.pixels) set_screen_size(runtime, sizes.pixels);
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double real = static_cast<double>(now - last) / ticks;
+        phases.events = ms_between(events_start, now);
+        const double real = static_cast<double>(now - last) / ticks_per_second();
         last = now;
         // Drawing ahead is no stall: its time passes in full, so a splash is not held up by it.
         const double ahead = std::min(std::exchange(running.ahead_seconds, 0.0), real);
         runtime.run_frame(options.fixed_frames ? kFixedFrame : clamp_frame_time(real - ahead) + ahead);
+        const DrawTimes& drawing = renderer.draw_times();
+        phases.world = drawing.world_ms;
+        phases.ui = drawing.ui_ms;
+        phases.simulation = std::max(ms_between(now, SDL_GetPerformanceCounter()) - phases.world - phases.ui, 0.0);
 
         DrawnFrame drawn = describe(renderer, frame);
+        drawn.phases = phases;
         if (!options.hooks.drawn(runtime, drawn)) break;
         if (screenshot) write_frame(renderer, new_screenshot_path(pictures_folder()));
+        const Uint64 swap_start = SDL_GetPerformanceCounter();
         SDL_GL_SwapWindow(sdl.window);
+        if (options.finish_each_phase) glFinish();
+        drawn.phases.swap = ms_between(swap_start, SDL_GetPerformanceCounter());
         // The back buffer holds nothing worth reading once it is shown.
         drawn.write_png = nullptr;
         if (!options.hooks.presented(runtime, drawn)) break;

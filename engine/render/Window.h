@@ -15,6 +15,16 @@ namespace engine {
 
 class Runtime;
 
+// Where a frame's time went, in ms of the main thread. The swap includes
+// whatever drawing the driver had not finished before it.
+struct FramePhases {
+    double events = 0.0;      // polling events and the frame_begins hooks
+    double simulation = 0.0;  // the game's frame less its drawing
+    double world = 0.0;       // drawing the world
+    double ui = 0.0;          // drawing the interface
+    double swap = 0.0;        // the buffer swap
+};
+
 // A frame the loop has drawn, as its hooks see it.
 struct DrawnFrame {
     std::uint64_t number = 0;  // counted from 1
@@ -22,7 +32,9 @@ struct DrawnFrame {
     int height = 0;
     bool light_profile = false;
     float world_scale = 1.0f;
+    int samples = 1;   // per pixel of the world: edge smoothing when above 1
     WorldStats stats;  // what the world renderer drew
+    FramePhases phases;  // the swap's only once it is presented
     // Reads the frame back and writes it as a PNG; false with a reason. Set
     // only while the frame is drawn and not yet shown.
     std::function<bool(const std::string& path, std::string& error)> write_png;
@@ -76,12 +88,18 @@ struct WindowOptions {
     // The 3D world's resolution relative to the window (see
     // Renderer::set_world_scale); 0 chooses by profile.
     float world_scale = 0.0f;
+    // Edge smoothing of the world (see Renderer::set_multisample): samples
+    // per pixel, 0 or 1 for none, below 0 chosen by profile.
+    int multisample = -1;
     RenderProfile profile = RenderProfile::automatic;
     std::string title = "Bus Game";
     // Frames of 1/60 s without vsync, so that the run is the same every
     // time. Such runs are for pictures and measurements, not for a player,
     // so SDL's invisible surface does when there is no display.
     bool fixed_frames = false;
+    // Waits for the driver after each drawing phase and the swap, so that
+    // FramePhases tells the phases apart (measurements only: it costs overlap).
+    bool finish_each_phase = false;
     FrameHookList hooks;
 };
 

@@ -144,6 +144,7 @@ bool WorldRenderer::init(TextureLibrary& textures, bool light, std::string& erro
     if (!shadow_program_) return false;
     sky_program_ = gl::build_program("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
     if (!sky_program_) return false;
+    if (!particles_.init(error)) return false;
 
     glGenBuffers(1, &instance_buffer_);
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
@@ -200,7 +201,13 @@ WorldRenderer::Planes WorldRenderer::planes_of(const Mat4& m) {
 bool WorldRenderer::still(const MeshView& renderer, const Mat4& world) {
     auto [it, added] = motion_.try_emplace(&renderer);
     Motion& m = it->second;
-    if (added || m.last != world) {
+    // Most of a scene stands still from its first frame: counted as moving
+    // until proven still, all of it would be drawn into the moving map every
+    // frame for the first kStillFrames frames of every scene.
+    if (added) {
+        m.last = world;
+        m.still_frames = kStillFrames;
+    } else if (m.last != world) {
         m.last = world;
         m.still_frames = 0;
     } else if (m.still_frames < kStillFrames) {
@@ -638,6 +645,7 @@ void WorldRenderer::draw(const Scene& scene, int width, int height, float upscal
     const bool redraw_still =
         light.shadows && (shadows.light_view_proj != still_matrix_ || signature_ != still_signature_);
     upload(redraw_still);
+    particles_.prepare(scene, view);
     if (light.shadows) {
         if (redraw_still) {
             shadow_pass(still_map_, still_casters_, shadows.light_view_proj);
@@ -660,6 +668,9 @@ void WorldRenderer::draw(const Scene& scene, int width, int height, float upscal
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     main_pass(light, shadows, view_proj, eye, lens);
     if (camera->sky) sky_pass(light, proj * Mat4(glm::mat3(view)));
+    const ParticleRenderer::Drawn dots = particles_.draw(view_proj);
+    stats_.particles = dots.particles;
+    stats_.draw_calls += dots.draw_calls;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the world as the scene's world camera sees it: the sun's shadow
 // maps, then the meshes in batches (one instanced draw per mesh and texture,
-// nearest first, flat ground last), then the sky behind them.
+// nearest first, flat ground last), then the sky behind them, then the
+// particles over both.
 //
 // Shadows come from a square box around the camera, snapped to a coarse
 // grid so that it stands still while the camera moves inside a cell. Things
@@ -16,6 +17,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/GpuResources.h"
+#include "engine/render/ParticleRenderer.h"
 
 namespace engine {
 
@@ -31,6 +33,7 @@ struct WorldStats {
     std::size_t casters = 0;    // still and moving shadow casters in the box
     std::size_t moving_casters = 0;
     std::size_t draw_calls = 0;
+    std::size_t particles = 0;  // drawn, of every emitter
     bool still_shadows_redrawn = false;
     bool camera = false;
 };
@@ -114,6 +117,7 @@ private:
 
     TextureLibrary* textures_ = nullptr;
     MeshLibrary meshes_;
+    ParticleRenderer particles_;
     GLuint instance_buffer_ = 0;
     // World programs by [textured][shadow maps looked up: 0 or 1].
     GLuint world_programs_[2][2] = {};

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -61,10 +63,27 @@ constexpr std::array<Column, 5> expected_columns{
 
 std::string failure(sqlite3* db, const std::string& what) { return what + ": " + sqlite3_errmsg(db); }
 
-// A file another process holds, or one we may not write, is not damaged: it stays where it is.
-bool leave_alone(sqlite3* db) {
+bool may_write(const fs::path& path) {
+    std::error_code ec;
+    return !fs::exists(path, ec) || access(path.c_str(), W_OK) == 0;
+}
+
+// A file another process holds, or one we may not write, is not damaged: it
+// stays where it is. SQLite also calls a file read-only when its header is
+// damaged; if we may write the file and its folder, that is what it is.
+bool leave_alone(sqlite3* db, const std::string& path) {
     const int code = sqlite3_errcode(db) & 0xff;
-    return code == SQLITE_BUSY || code == SQLITE_LOCKED || sqlite3_db_readonly(db, "main") == 1;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return true;
+    const fs::path file(path);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    return !may_write(file) || access(folder.c_str(), W_OK | X_OK) != 0;
+}
+
+// What a failed write says about the file: damaged, rather than full or held by another process.
+bool found_damage(sqlite3* db, int rc, const std::string& path) {
+    const int code = rc & 0xff;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return true;
+    return code == SQLITE_READONLY && !leave_alone(db, path);
 }
 
 StatementHandle prepare(sqlite3* db, const char* sql) {
@@ -150,20 +169,40 @@ Layout inspect_tables(sqlite3* db) {
     return {"", true};
 }
 
+// A header that asks for a newer file format opens read-only, and only a
+// write finds out: try one (rolled back) before the game relies on it.
+std::string try_a_write(sqlite3* db) {
+    const auto version = query_text(db, "PRAGMA user_version");
+    if (!version) return failure(db, "cannot read it");
+    const std::string same = "PRAGMA user_version = " + *version;
+    if (!exec(db, "BEGIN IMMEDIATE")) return failure(db, "cannot write it");
+    const bool wrote = exec(db, same.c_str());
+    std::string problem = wrote ? "" : failure(db, "cannot write it");
+    exec(db, "ROLLBACK");
+    return problem;
+}
+
+struct Checked {
+    std::string problem;
+    bool readable = false;  // passed the checks of its content, so its values can be trusted
+};
+
 // Looks before it writes: a file that turns out bad is moved aside as it was found.
-std::string validate_then_configure(sqlite3* db) {
+Checked validate_then_configure(sqlite3* db) {
     sqlite3_busy_timeout(db, busy_timeout_ms);
     // Until the file is known good, closing it must not fold its WAL in or delete it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (sqlite3_db_readonly(db, "main") == 1) return "the file is read-only";
+    if (sqlite3_db_readonly(db, "main") == 1) return {"the file is read-only"};
     std::string problem = check_integrity(db);
-    if (!problem.empty()) return problem;
+    if (!problem.empty()) return {problem};
     const Layout layout = inspect_tables(db);
-    if (!layout.problem.empty()) return layout.problem;
+    if (!layout.problem.empty()) return {layout.problem};
+    const bool readable = !layout.needs_table;
     problem = configure_writer(db);
-    if (!problem.empty()) return problem;
-    if (layout.needs_table && !exec(db, create_table_sql)) return failure(db, "cannot create the table");
-    return "";
+    if (problem.empty()) problem = try_a_write(db);
+    if (!problem.empty()) return {problem, readable};
+    if (layout.needs_table && !exec(db, create_table_sql)) return {failure(db, "cannot create the table")};
+    return {"", readable};
 }
 
 struct Decoded {
@@ -203,6 +242,33 @@ Decoded decode_row(sqlite3_stmt* row) {
     return {std::nullopt, "unknown type code " + std::to_string(type)};
 }
 
+std::string printable_key(const std::string& key) {
+    constexpr std::size_t shown = 64;
+    return key.size() <= shown ? key : key.substr(0, shown) + "...";
+}
+
+// A bad row costs only its own value: the rest of the save is still good.
+std::string read_rows(sqlite3* db, const std::string& path, std::map<std::string, StoredValue>& out) {
+    StatementHandle rows = prepare(db, select_sql);
+    if (!rows) return failure(db, "cannot read the saved values");
+    int skipped = 0;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        Decoded decoded = decode_row(rows.get());
+        if (decoded.value) {
+            out.insert_or_assign(column_text(rows.get(), 0), std::move(*decoded.value));
+        } else if (++skipped <= max_row_warnings) {
+            Log::warning("STORE: " + path + ": skipped saved value '" + printable_key(column_text(rows.get(), 0)) +
+                         "' (" + decoded.problem + ")");
+        }
+    }
+    if (rc != SQLITE_DONE) return failure(db, "cannot read the saved values");
+    if (skipped > max_row_warnings) {
+        Log::warning("STORE: " + path + ": skipped " + std::to_string(skipped) + " bad saved values in all");
+    }
+    return "";
+}
+
 void bind_row(sqlite3_stmt* statement, const std::string& key, const StoredValue& value) {
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
@@ -217,11 +283,6 @@ void bind_row(sqlite3_stmt* statement, const std::string& key, const StoredValue
         sqlite3_bind_int(statement, 2, type_string);
         sqlite3_bind_text(statement, 5, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
-}
-
-std::string printable_key(const std::string& key) {
-    constexpr std::size_t shown = 64;
-    return key.size() <= shown ? key : key.substr(0, shown) + "...";
 }
 
 bool present(const fs::path& path) {
@@ -285,6 +346,32 @@ std::optional<std::string> move_aside(const std::string& path) {
         }
     }
     return target;
+}
+
+// Whole path parts, so /saves-old is not inside /saves.
+bool inside(const fs::path& path, const fs::path& folder) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (f->empty()) continue;
+        if (p == path.end() || *p != *f) return false;
+    }
+    return true;
+}
+
+// SQLite follows links, and would write (or create a file) wherever one
+// leads: the save file and its WAL must stay inside the save folder.
+std::optional<std::string> link_out_of_folder(const std::string& dir, const std::string& path) {
+    std::error_code ec;
+    const fs::path folder = fs::canonical(dir, ec);
+    for (const std::string& name : {path, path + side_files[0], path + side_files[1]}) {
+        if (!fs::is_symlink(fs::symlink_status(name, ec))) continue;
+        const std::string what =
+            fs::path(name).filename().string() + " is a link to " + fs::read_symlink(name, ec).string();
+        const fs::path target = fs::canonical(name, ec);
+        if (ec) return what + ", which leads nowhere";
+        if (folder.empty() || !inside(target, folder)) return what + ", outside the save folder";
+    }
+    return std::nullopt;
 }
 
 SqliteHandle open_helper_connection(const std::string& path) {
@@ -406,10 +493,10 @@ struct SqliteBackend::Opened {
     std::unique_ptr<SqliteBackend> backend;
     std::string problem;
     bool keep_file = false;
+    std::map<std::string, StoredValue> salvaged{};
 };
 
-SqliteBackend::SqliteBackend(std::string path, SqliteHandle db)
-    : path_(std::move(path)), db_(std::move(db)), flush_at_frames_(wal_hard_cap_frames) {}
+SqliteBackend::SqliteBackend(std::string path) : path_(std::move(path)), flush_at_frames_(wal_hard_cap_frames) {}
 
 SqliteBackend::~SqliteBackend() = default;
 
@@ -422,7 +509,8 @@ std::unique_ptr<SqliteBackend> SqliteBackend::open(const std::string& dir) {
     }
     const std::string path = (fs::path(dir) / file_name).string();
     const bool existed = present(path);
-    Opened first = try_open(path);
+    const auto link = link_out_of_folder(dir, path);
+    Opened first = link ? Opened{nullptr, *link} : try_open(path);
     if (first.backend) return std::move(first.backend);
     if (!existed || first.keep_file) {
         Log::error("STORE: cannot use the save file " + path + ": " + first.problem);
@@ -433,29 +521,75 @@ std::unique_ptr<SqliteBackend> SqliteBackend::open(const std::string& dir) {
     if (!moved) return nullptr;
     Log::warning("STORE: kept the unusable save file as " + *moved + "; starting with an empty store");
     Opened fresh = try_open(path);
-    if (!fresh.backend) Log::error("STORE: cannot create a fresh save file " + path + ": " + fresh.problem);
+    if (!fresh.backend) {
+        Log::error("STORE: cannot create a fresh save file " + path + ": " + fresh.problem);
+        return nullptr;
+    }
+    if (!first.salvaged.empty()) fresh.backend->carry_over(std::move(first.salvaged));
     return std::move(fresh.backend);
 }
 
 SqliteBackend::Opened SqliteBackend::try_open(const std::string& path) {
+    std::unique_ptr<SqliteBackend> backend(new SqliteBackend(path));
+    Opened opened = backend->connect();
+    if (opened.problem.empty()) opened.backend = std::move(backend);
+    return opened;
+}
+
+// Opens path_ as this backend's file: checks it, reads its values, starts the helper.
+SqliteBackend::Opened SqliteBackend::connect() {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) return {nullptr, "it is a directory"};
+    if (fs::is_directory(path_, ec)) return {nullptr, "it is a directory"};
     sqlite3* raw = nullptr;
     const int rc =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     SqliteHandle db(raw);
     if (rc != SQLITE_OK) return {nullptr, failure(raw, "cannot open it")};
-    std::string problem = validate_then_configure(db.get());
-    if (!problem.empty()) return {nullptr, problem, leave_alone(db.get())};
+    const Checked checked = validate_then_configure(db.get());
+    if (!checked.problem.empty()) {
+        Opened failed{nullptr, checked.problem, leave_alone(db.get(), path_)};
+        if (checked.readable && !failed.keep_file) read_rows(db.get(), path_, failed.salvaged);
+        return failed;
+    }
+    db_ = std::move(db);
+    std::string problem = prepare_statements();
+    if (problem.empty()) problem = load_rows();
+    if (!problem.empty()) {
+        Opened failed{nullptr, problem, leave_alone(db_.get(), path_)};
+        disconnect();
+        return failed;
+    }
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    start_checkpointer();
+    Log::info("STORE: opened " + path_ + " (" + std::to_string(loaded_.size()) + " values)");
+    return {};
+}
 
-    std::unique_ptr<SqliteBackend> backend(new SqliteBackend(path, std::move(db)));
-    problem = backend->prepare_statements();
-    if (problem.empty()) problem = backend->load_rows();
-    if (!problem.empty()) return {nullptr, problem, leave_alone(backend->db_.get())};
-    sqlite3_db_config(backend->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    backend->start_checkpointer();
-    Log::info("STORE: opened " + path + " (" + std::to_string(backend->loaded_.size()) + " values)");
-    return {std::move(backend), ""};
+void SqliteBackend::disconnect() {
+    checkpointer_.reset();
+    upsert_.reset();
+    erase_.reset();
+    db_.reset();
+    loaded_.clear();
+    wal_frames_ = 0;
+    frames_at_last_request_ = 0;
+    flush_at_frames_ = wal_hard_cap_frames;
+    committed_since_request_ = false;
+}
+
+// The damaged file is kept as it is: closing must not fold the WAL into it.
+bool SqliteBackend::start_over() {
+    if (db_) sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    disconnect();
+    const auto moved = move_aside(path_);
+    if (!moved) return false;
+    const Opened fresh = connect();
+    if (!fresh.problem.empty()) {
+        Log::error("STORE: cannot create a fresh save file " + path_ + ": " + fresh.problem);
+        return false;
+    }
+    Log::warning("STORE: kept the damaged save file as " + *moved + "; saving into a fresh one");
+    return true;
 }
 
 std::string SqliteBackend::prepare_statements() {
@@ -464,26 +598,15 @@ std::string SqliteBackend::prepare_statements() {
     return upsert_ && erase_ ? "" : failure(db_.get(), "cannot prepare statements");
 }
 
-// A bad row costs only its own value: the rest of the save is still good.
-std::string SqliteBackend::load_rows() {
-    StatementHandle rows = prepare(db_.get(), select_sql);
-    if (!rows) return failure(db_.get(), "cannot read the saved values");
-    int skipped = 0;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        Decoded decoded = decode_row(rows.get());
-        if (decoded.value) {
-            loaded_.insert_or_assign(column_text(rows.get(), 0), std::move(*decoded.value));
-        } else if (++skipped <= max_row_warnings) {
-            Log::warning("STORE: " + path_ + ": skipped saved value '" + printable_key(column_text(rows.get(), 0)) +
-                         "' (" + decoded.problem + ")");
-        }
-    }
-    if (rc != SQLITE_DONE) return failure(db_.get(), "cannot read the saved values");
-    if (skipped > max_row_warnings) {
-        Log::warning("STORE: " + path_ + ": skipped " + std::to_string(skipped) + " bad saved values in all");
-    }
-    return "";
+std::string SqliteBackend::load_rows() { return read_rows(db_.get(), path_, loaded_); }
+
+// Values read cleanly from a file that could not be written go into the fresh one.
+void SqliteBackend::carry_over(std::map<std::string, StoredValue> values) {
+    std::size_t saved = 0;
+    for (const auto& [key, value] : values) saved += put(key, value).saved ? 1 : 0;
+    Log::warning("STORE: carried " + std::to_string(saved) + " of " + std::to_string(values.size()) +
+                 " values over into the fresh save file");
+    for (auto& [key, value] : values) loaded_.insert_or_assign(key, std::move(value));
 }
 
 void SqliteBackend::start_checkpointer() {
@@ -527,7 +650,8 @@ int SqliteBackend::step_exclusive(sqlite3_stmt* statement) {
 
 std::map<std::string, StoredValue> SqliteBackend::load_all() { return std::exchange(loaded_, {}); }
 
-void SqliteBackend::put(const std::string& key, const StoredValue& value) {
+SaveResult SqliteBackend::put(const std::string& key, const StoredValue& value) {
+    if (!db_) return {false, "no save file is open"};
     if (checkpointer_ && wal_frames_ >= flush_at_frames_) {
         flush_wal();
         // Should the WAL still not start over, the next wait is a whole cap away.
@@ -536,13 +660,21 @@ void SqliteBackend::put(const std::string& key, const StoredValue& value) {
     sqlite3_stmt* statement = upsert_.get();
     bind_row(statement, key, value);
     const int rc = step_exclusive(statement);
-    if (rc != SQLITE_DONE)
-        Log::error("STORE: could not save '" + printable_key(key) + "': " + sqlite3_errmsg(db_.get()));
+    SaveResult result;
+    if (rc != SQLITE_DONE) result = {false, sqlite3_errmsg(db_.get()), found_damage(db_.get(), rc, path_)};
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    return result;
+}
+
+void SqliteBackend::cap_file_size(bool cap) {
+    if (!db_) return;
+    // SQLite raises a limit below the file's size to that size.
+    exec(db_.get(), cap ? "PRAGMA max_page_count = 1" : "PRAGMA max_page_count = 1073741823");
 }
 
 void SqliteBackend::erase_all() {
+    if (!db_) return;
     const int rc = step_exclusive(erase_.get());
     if (rc != SQLITE_DONE) Log::error("STORE: could not erase " + path_ + ": " + sqlite3_errmsg(db_.get()));
     sqlite3_reset(erase_.get());
@@ -559,6 +691,7 @@ void SqliteBackend::hold_background_checkpoints(bool hold) {
 }
 
 void SqliteBackend::flush_wal() {
+    if (!db_) return;
     if (checkpointer_) {
         checkpointer_->run_and_wait();
         report_checkpoint_errors();

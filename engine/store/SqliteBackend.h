@@ -33,17 +33,22 @@ public:
     static constexpr const char* file_name = "save.db";
 
     // Opens dir/save.db, creating the folder and the file as needed. A file
-    // that cannot be opened, is not a database, is corrupt or has another
-    // layout is moved aside (save.db.corrupt-<time>) and a fresh one started.
+    // that cannot be opened, is not a database, is corrupt, has another
+    // layout, or cannot be written although it and its folder are writable
+    // and no one holds it, is moved aside (save.db.corrupt-<time>) and a
+    // fresh one started; values it still reads cleanly are carried over. A
+    // save file (or its WAL) that is a link leading out of the folder, or
+    // nowhere, is moved aside the same way and never followed.
     // Null when not even a fresh file can be used; never throws for a bad file.
     static std::unique_ptr<SqliteBackend> open(const std::string& dir);
     ~SqliteBackend() override;
 
     // The values read when the file was opened (handed over once).
     std::map<std::string, StoredValue> load_all() override;
-    void put(const std::string& key, const StoredValue& value) override;
+    SaveResult put(const std::string& key, const StoredValue& value) override;
     void erase_all() override;
     void idle() override;
+    bool start_over() override;
 
     // Waits until the helper thread has checkpointed everything committed so
     // far and started the WAL over. For tools and tests.
@@ -52,6 +57,9 @@ public:
     // flush_wal (or the hard cap on the WAL) waits for, so a burst of writes
     // grows the WAL as it would when the helper is not scheduled in time.
     void hold_background_checkpoints(bool hold);
+    // For tests, a full disk: while capped, nothing that needs a new page
+    // of the file can be written (as SQLite's own size limit refuses it).
+    void cap_file_size(bool cap);
     const std::string& path() const { return path_; }
     // Frames in the WAL after the last commit from this connection.
     int wal_frames() const { return wal_frames_; }
@@ -59,9 +67,12 @@ public:
 private:
     struct Opened;
     static Opened try_open(const std::string& path);
-    SqliteBackend(std::string path, SqliteHandle db);
+    explicit SqliteBackend(std::string path);
+    Opened connect();
+    void disconnect();
     std::string prepare_statements();
     std::string load_rows();
+    void carry_over(std::map<std::string, StoredValue> values);
     void start_checkpointer();
     void note_wal_size(int frames);
     void request_checkpoint();

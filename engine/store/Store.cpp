@@ -16,7 +16,7 @@ namespace {
 class MemoryBackend : public StoreBackend {
 public:
     std::map<std::string, StoredValue> load_all() override { return {}; }
-    void put(const std::string&, const StoredValue&) override {}
+    SaveResult put(const std::string&, const StoredValue&) override { return {}; }
     void erase_all() override {}
 };
 
@@ -35,6 +35,11 @@ bool same_value(const StoredValue& a, const StoredValue& b) {
         return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
     }
     return a == b;
+}
+
+std::string shortened(const std::string& key) {
+    constexpr std::size_t shown = 64;
+    return key.size() <= shown ? key : key.substr(0, shown) + "...";
 }
 
 std::unique_ptr<StoreBackend> open_sqlite(const std::string& dir) {
@@ -81,6 +86,7 @@ std::optional<StoredValue> Store::peek(const std::string& key) const {
 
 void Store::clear_all() {
     values_.clear();
+    unsaved_.clear();
     backend_->erase_all();
 }
 
@@ -93,7 +99,49 @@ void Store::put(const std::string& key, StoredValue value) {
         if (same_value(it->second, value)) return;
         it->second = std::move(value);
     }
-    backend_->put(key, it->second);
+    write_through(key);
+}
+
+// A full disk fails every write: one line says so, not one per write.
+void Store::write_through(const std::string& key) {
+    SaveResult result = backend_->put(key, values_.at(key));
+    if (result.damaged && !started_over_) result = start_over(result);
+    if (!result.saved) {
+        if (unsaved_.empty())
+            Log::error("STORE: could not save '" + shortened(key) + "': " + result.problem +
+                       "; progress is kept in memory and saved once writing works again");
+        ++failed_writes_;
+        unsaved_.insert(key);
+        return;
+    }
+    if (unsaved_.empty()) return;
+    unsaved_.erase(key);
+    save_the_unsaved();
+}
+
+// A damaged file stays behind as it was; the fresh one gets every value in memory.
+SaveResult Store::start_over(const SaveResult& failed) {
+    Log::warning("STORE: a write found the save file damaged (" + failed.problem +
+                 "); starting a fresh one with the values in memory");
+    started_over_ = true;
+    if (!backend_->start_over()) return {false, failed.problem};
+    for (const auto& [key, value] : values_) {
+        const SaveResult result = backend_->put(key, value);
+        if (!result.saved) return {false, result.problem};
+    }
+    return {};
+}
+
+// The first write that works again saves what the fault held back.
+void Store::save_the_unsaved() {
+    while (!unsaved_.empty()) {
+        const auto first = unsaved_.begin();
+        if (!backend_->put(*first, values_.at(*first)).saved) return;
+        unsaved_.erase(first);
+    }
+    Log::info("STORE: saving works again; every value is saved (" + std::to_string(failed_writes_) +
+              " writes had failed)");
+    failed_writes_ = 0;
 }
 
 std::unique_ptr<Store> Store::in_memory() { return std::make_unique<Store>(std::make_unique<MemoryBackend>()); }

@@ -56,7 +56,7 @@ UiHit hit_test(const Scene& scene, Vec2 point, Vec2 screen) {
             scale = canvas->scale_for(screen);
             in_canvas = true;
         } else if (in_canvas && layout) {
-            rect = layout->place_in(v.parent, scale);
+            place_object(o, v.parent, scale, screen, rect);
         }
         // A shown modal panel takes every point: what came before it lies beneath.
         if (in_canvas && shown_modal(o)) {

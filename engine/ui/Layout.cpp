@@ -60,17 +60,27 @@ bool set_screen_size(Runtime& runtime, Vec2 size) {
 }
 
 float Canvas::scale_for(Vec2 screen) const {
-    const float w = positive_finite(reference_width) ? reference_width : kDefaultReferenceWidth;
-    const float h = positive_finite(reference_height) ? reference_height : kDefaultReferenceHeight;
+    float w = positive_finite(reference_width) ? reference_width : kDefaultReferenceWidth;
+    float h = positive_finite(reference_height) ? reference_height : kDefaultReferenceHeight;
+    if (is_portrait(screen) && positive_finite(portrait_reference_width) &&
+        positive_finite(portrait_reference_height)) {
+        w = portrait_reference_width;
+        h = portrait_reference_height;
+    }
     return std::min(screen.x / w, screen.y / h);
 }
 
 void Canvas::describe(Describer<Canvas>& d) {
     d.field("reference_width", &Canvas::reference_width);
     d.field("reference_height", &Canvas::reference_height);
+    d.field("portrait_reference_width", &Canvas::portrait_reference_width);
+    d.field("portrait_reference_height", &Canvas::portrait_reference_height);
 }
 
-UiRect RectLayout::place_in(const UiRect& parent, float scale) const {
+namespace {
+
+UiRect place(const UiRect& parent, float scale, Vec2 anchor_min, Vec2 anchor_max, Vec2 anchored_position, Vec2 size,
+             Vec2 pivot) {
     const Vec2 a0 = parent.min + anchor_min * parent.size;
     const Vec2 a1 = parent.min + anchor_max * parent.size;
     const Vec2 extent = glm::max((a1 - a0) + size * scale, Vec2(0.0f));
@@ -79,6 +89,34 @@ UiRect RectLayout::place_in(const UiRect& parent, float scale) const {
     r.min = anchor_point + anchored_position * scale - pivot * extent;
     r.size = extent;
     return r;
+}
+
+}  // namespace
+
+UiRect RectLayout::place_in(const UiRect& parent, float scale) const {
+    return place(parent, scale, anchor_min, anchor_max, anchored_position, size, pivot);
+}
+
+UiRect PortraitLayout::place_in(const UiRect& parent, float scale) const {
+    return place(parent, scale, anchor_min, anchor_max, anchored_position, size, pivot);
+}
+
+void PortraitLayout::describe(Describer<PortraitLayout>& d) {
+    d.field("anchor_min", &PortraitLayout::anchor_min);
+    d.field("anchor_max", &PortraitLayout::anchor_max);
+    d.field("anchored_position", &PortraitLayout::anchored_position);
+    d.field("size", &PortraitLayout::size);
+    d.field("pivot", &PortraitLayout::pivot);
+}
+
+bool is_portrait(Vec2 screen) { return screen.y > screen.x; }
+
+bool place_object(const Object& object, const UiRect& parent, float scale, Vec2 screen, UiRect& out) {
+    const auto* layout = object.get<RectLayout>();
+    if (!layout) return false;
+    const auto* tall = is_portrait(screen) ? object.get<PortraitLayout>() : nullptr;
+    out = tall && tall->enabled() ? tall->place_in(parent, scale) : layout->place_in(parent, scale);
+    return true;
 }
 
 void RectLayout::describe(Describer<RectLayout>& d) {
@@ -100,8 +138,7 @@ bool ui_rect(const Object& object, Vec2 screen, UiRect& out) {
     if (!canvas) return false;
     const float scale = canvas->scale_for(screen);
     UiRect rect{Vec2(0.0f), screen};
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if (const auto* layout = (*it)->get<RectLayout>()) rect = layout->place_in(rect, scale);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) place_object(**it, rect, scale, screen, rect);
     out = rect;
     return true;
 }

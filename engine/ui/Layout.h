@@ -55,6 +55,10 @@ public:
     // A reference size that is not positive and finite counts as the default.
     float reference_width = kDefaultReferenceWidth;
     float reference_height = kDefaultReferenceHeight;
+    // On a screen taller than wide, this reference instead (0: the one
+    // above), so a portrait phone gets units as large as a landscape one.
+    float portrait_reference_width = 0.0f;
+    float portrait_reference_height = 0.0f;
 
     // Pixels per layout unit on a screen of this size.
     float scale_for(Vec2 screen) const;
@@ -73,6 +77,28 @@ public:
     UiRect place_in(const UiRect& parent, float scale) const;
     static void describe(Describer<RectLayout>& d);
 };
+
+// The placement a RectLayout's object takes on a screen taller than wide:
+// the same five values, for a layout of its own in portrait.
+class PortraitLayout : public Component {
+public:
+    Vec2 anchor_min{0.5f};
+    Vec2 anchor_max{0.5f};
+    Vec2 anchored_position{0.0f};
+    Vec2 size{100.0f};
+    Vec2 pivot{0.5f};
+
+    UiRect place_in(const UiRect& parent, float scale) const;
+    static void describe(Describer<PortraitLayout>& d);
+};
+
+// Whether a screen of this size is laid out as portrait.
+bool is_portrait(Vec2 screen);
+
+// The rectangle of an object with a RectLayout inside its parent's: the
+// PortraitLayout's placement on a portrait screen when the object has an
+// enabled one. False (out untouched) for an object without a RectLayout.
+bool place_object(const Object& object, const UiRect& parent, float scale, Vec2 screen, UiRect& out);
 
 // The screen rectangle of an object below (or carrying) a canvas; false for
 // an object that is not under a canvas. Objects without a RectLayout take

@@ -111,6 +111,7 @@ void register_ui_components(Registry& r) {
     r.add<Slider>("UISlider");
     r.add<Canvas>("UICanvas");
     r.add<RectLayout>("UIRectLayout");
+    r.add<PortraitLayout>("UIPortraitLayout");
     r.add<ModalPanel>("UIModalPanel");
 }
 

@@ -28,6 +28,7 @@ void OnScreenLook::show(Object& object, bool held, const HeldLook& look) {
     held_ = held;
     Image* image = object.get<Image>();
     RectLayout* layout = object.get<RectLayout>();
+    PortraitLayout* tall = object.get<PortraitLayout>();
     if (held) {
         if (image) {
             rest_color_ = image->color;
@@ -37,10 +38,15 @@ void OnScreenLook::show(Object& object, bool held, const HeldLook& look) {
             rest_size_ = layout->size;
             layout->size *= finite_positive_or_one(look.scale);
         }
+        if (tall) {
+            rest_tall_size_ = tall->size;
+            tall->size *= finite_positive_or_one(look.scale);
+        }
         return;
     }
     if (image) image->color = rest_color_;
     if (layout) layout->size = rest_size_;
+    if (tall) tall->size = rest_tall_size_;
 }
 
 }  // namespace engine

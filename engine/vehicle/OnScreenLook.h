@@ -22,6 +22,7 @@ private:
     bool held_ = false;
     Vec3 rest_color_{1.0f};
     Vec2 rest_size_{0.0f};
+    Vec2 rest_tall_size_{0.0f};
 };
 
 }  // namespace engine

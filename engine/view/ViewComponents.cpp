@@ -4,6 +4,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/Lighting.h"
 #include "engine/view/MeshView.h"
+#include "engine/view/ParticleEmitter.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ void register_view_components(Registry& r) {
     r.add<MeshView>("MeshView");
     r.add<DirectionalLight>("DirectionalLight");
     r.add<SkySettings>("SkySettings");
+    r.add<ParticleEmitter>("ParticleEmitter");
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@ void register_art(const ArtRegistries& to) {
     add_game_sounds(to.clips);
     add_models(to.models, bus_models());
     add_models(to.models, town_models());
+    add_models(to.models, parking_models());
 }
 
 void register_art() { register_art({engine::model_registry(), engine::picture_registry(), engine::clip_registry()}); }

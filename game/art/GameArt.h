@@ -27,6 +27,8 @@ std::vector<engine::Model> bus_models();
 // "car_hatch", "car_sedan", "van", "traffic_light", "traffic_light_green",
 // "tree", "lamp_post", "bench", "traffic_cone".
 std::vector<engine::Model> town_models();
+// "barrier", "fence_segment", "parking_buffer", "bollard", "parking_sign".
+std::vector<engine::Model> parking_models();
 // "road", "road_markings", "crosswalk", "concrete", "grass", "brick",
 // "windows" (a facade tile: two by two windows), "parking_bay".
 void add_town_pictures(engine::PictureRegistry& pictures);

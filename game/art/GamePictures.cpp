@@ -44,12 +44,37 @@ PicturePtr coin() {
     return p.finish();
 }
 
+// The parking-brake lamp: a "P" in a ring between two brackets, lit on a
+// dark disc, so that the image colour tints the symbol and darkens the rest.
+bool in_letter_p(float x, float y) {
+    const bool stem = x >= -0.17f && x < -0.07f && std::abs(y) < 0.24f;
+    const bool bars = x >= -0.17f && x < -0.02f && (std::abs(y + 0.195f) < 0.045f || std::abs(y - 0.005f) < 0.045f);
+    const float bowl = radius(x + 0.02f, y + 0.095f);
+    return stem || bars || (x >= -0.02f && bowl < 0.145f && bowl >= 0.055f);
+}
+
+// The brackets: arcs either side of the ring, 50 degrees above and below the middle.
+bool in_brackets(float x, float y) {
+    const float r = radius(x, y);
+    return r >= 0.64f && r < 0.76f && std::abs(y) < 1.19f * std::abs(x);
+}
+
+PicturePtr park_brake() {
+    Painter p("park_brake", 192, 192, false);
+    p.shape([](float x, float y) { return radius(x, y) <= 0.98f; }, grey(0.22f));
+    p.shape([](float x, float y) { return radius(x, y) >= 0.40f && radius(x, y) < 0.50f; }, engine::paint::kWhite);
+    p.shape(in_brackets, engine::paint::kWhite);
+    p.shape(in_letter_p, engine::paint::kWhite);
+    return p.finish();
+}
+
 }  // namespace
 
 void add_game_pictures(engine::PictureRegistry& pictures) {
     pictures.add("steering_wheel", steering_wheel);
     pictures.add("pedal", pedal);
     pictures.add("coin", coin);
+    pictures.add("park_brake", park_brake);
 }
 
 }  // namespace game

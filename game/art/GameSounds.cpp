@@ -2,7 +2,7 @@
 // (8-second loops); "engine_hum", "engine_hum_mid" and "engine_hum_high"
 // (1-second loops, the engine at rest, cruising and flat out, blended by
 // speed since the mixer cannot change pitch); one-shots "door_chime",
-// "boarding", "coin", "explosion", "click", "complete_sting" and
+// "boarding", "coin", "explosion", "bump", "click", "complete_sting" and
 // "fail_sting".
 #include "game/art/GameArt.h"
 
@@ -102,6 +102,24 @@ ClipPtr explosion() {
     return make_clip("explosion", buf);
 }
 
+// A dull knock of sheet metal: the bus touching a car or a pedestrian, no blast.
+ClipPtr bump() {
+    SoundBuffer buf = silence(0.35);
+    std::uint32_t seed = 0x1B873593u;
+    double low = 0.0;
+    for (std::size_t i = 0; i < buf.size(); ++i) {
+        const double t = i / kRate;
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = (seed >> 8) / 8388608.0 - 1.0;
+        low += 0.12 * (noise - low);
+        const double knock = std::sin(kTau * (140.0 * t - 60.0 * t * t)) * std::exp(-t / 0.06);
+        // A few milliseconds of attack, so it starts without a click.
+        const double attack = t < 0.004 ? t / 0.004 : 1.0;
+        buf[i] = static_cast<float>(attack * (0.7 * knock + 0.5 * low * std::exp(-t / 0.04)));
+    }
+    return make_clip("bump", buf);
+}
+
 // A short tick with a little body under it, quiet enough to hear on every button.
 ClipPtr click() {
     SoundBuffer buf = silence(0.06);
@@ -151,6 +169,7 @@ void add_game_sounds(engine::ClipRegistry& clips) {
     clips.add("coin", coin);
     clips.add("explosion", explosion);
     clips.add("click", click);
+    clips.add("bump", bump);
     clips.add("complete_sting", complete_sting);
     clips.add("fail_sting", fail_sting);
 }

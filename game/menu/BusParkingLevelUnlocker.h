@@ -1,6 +1,7 @@
 #pragma once
 // Lock display of the timed parking list: every frame, the lock of each
-// level from 2 to 16 that the saved store unlocks is hidden.
+// level from 2 to 16 that the saved store unlocks is hidden (as far as the
+// list has locks).
 #include <cstdint>
 #include <vector>
 

@@ -252,6 +252,19 @@ void mainmenu::OnParkingLevelSelection(std::int32_t level) {
     show(&mainmenu::loadingPanel, true);
 }
 
+void mainmenu::OnClickTimedParkingModeBtn() { show(&mainmenu::timedParkingLevelSelectionPanel, true); }
+
+void mainmenu::OnCloseTimedParkingLevelSelection() { show(&mainmenu::timedParkingLevelSelectionPanel, false); }
+
+// The timed levels share the saved "levelNo" with pick-and-drop; their own unlock keys open them.
+void mainmenu::OnTimedParkingLevelSelection(std::int32_t level) {
+    if (!may_launch(level, "timed parking", keys::timed_parking_unlock)) return;
+    runtime().store().set_int(keys::level_no, level);
+    runtime().set_time_scale(1.0f);
+    runtime().load_scene(scenes::timed_parking_name);
+    show(&mainmenu::loadingPanel, true);
+}
+
 void mainmenu::SceneToLoad() {
     runtime().load_scene(scenes::pick_and_drop_name);
     runtime().set_time_scale(1.0f);
@@ -316,6 +329,7 @@ void mainmenu::describe(engine::Describer<mainmenu>& d) {
     d.field("controlSelected", &mainmenu::controlSelected);
     d.field("musicVolume", &mainmenu::musicVolume);
     d.field("levelLockedPanel", &mainmenu::levelLockedPanel);
+    d.field("timedParkingLevelSelectionPanel", &mainmenu::timedParkingLevelSelectionPanel);
 
     d.method("OnClickMainMenuNextPanelsBtn", &mainmenu::OnClickMainMenuNextPanelsBtn);
     d.method("OnClickGarageBtn", &mainmenu::OnClickGarageBtn);
@@ -342,6 +356,9 @@ void mainmenu::describe(engine::Describer<mainmenu>& d) {
     d.method("OnCloseParkinglevelSelection", &mainmenu::OnCloseParkinglevelSelection);
     d.method("OnClickLevels", &mainmenu::OnClickLevels);
     d.method("OnParkingLevelSelection", &mainmenu::OnParkingLevelSelection);
+    d.method("OnClickTimedParkingModeBtn", &mainmenu::OnClickTimedParkingModeBtn);
+    d.method("OnCloseTimedParkingLevelSelection", &mainmenu::OnCloseTimedParkingLevelSelection);
+    d.method("OnTimedParkingLevelSelection", &mainmenu::OnTimedParkingLevelSelection);
     d.method("SceneToLoad", &mainmenu::SceneToLoad);
     d.method("OnCloseLevelLockedPanel", &mainmenu::OnCloseLevelLockedPanel);
 }

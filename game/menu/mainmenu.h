@@ -66,6 +66,8 @@ public:
     float musicVolume = 1.0f;
     // Shown for a moment when a locked level's button is pressed.
     engine::ObjectRef levelLockedPanel;
+    // The timed parking list, opened by its mode card.
+    engine::ObjectRef timedParkingLevelSelectionPanel;
 
     // How long the locked-level notice stays up.
     static constexpr float kLevelLockedSeconds = 1.5f;
@@ -107,6 +109,9 @@ public:
     void OnCloseParkinglevelSelection();
     void OnClickLevels(std::int32_t level);
     void OnParkingLevelSelection(std::int32_t level);
+    void OnClickTimedParkingModeBtn();
+    void OnCloseTimedParkingLevelSelection();
+    void OnTimedParkingLevelSelection(std::int32_t level);
     void SceneToLoad();
     void OnCloseLevelLockedPanel();
 

@@ -15,6 +15,7 @@
 #include "game/passengers/PickUpPoint.h"
 #include "game/pickdrop/FinishPointPickDropScript.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
+#include "game/pickdrop/TrafficAhead.h"
 #include "game/state/Tags.h"
 
 namespace game {
@@ -37,6 +38,8 @@ constexpr float kParkDistance =
     6.0f;  // inside a stop volume, from its centre  // a stop's volume reaches this far from its centre
 constexpr float kStuckSeconds = 2.5f;
 constexpr float kReverseSeconds = 2.0f;
+// Below this the traffic ahead leaves no room to roll: the bus stands and waits.
+constexpr float kWaitKmh = 3.0f;
 
 engine::Vec3 flat(engine::Vec3 v) {
     v.y = 0.0f;
@@ -63,6 +66,7 @@ void Autopilot::set_engaged_by_default(engine::Runtime& runtime, bool engaged) {
 }
 bool Autopilot::engaged_by_default(engine::Runtime& runtime) { return defaults_of(runtime).engaged; }
 void Autopilot::set_print_stages(engine::Runtime& runtime, bool print) { defaults_of(runtime).print_stages = print; }
+bool Autopilot::printing_stages(engine::Runtime& runtime) { return defaults_of(runtime).print_stages; }
 
 void Autopilot::switch_on() { driving = true; }
 
@@ -339,6 +343,7 @@ void Autopilot::steer(engine::VehicleControls& controls, const engine::Object& b
     }
     if (glm::distance(at, way_.back()) < kArriveDistance) wanted = std::min(wanted, arrive_kmh);
     if (std::abs(steer_input) > 0.6f) wanted = std::min(wanted, turn_kmh);
+    if (reverse_for_ <= 0.0f && wait_for_traffic(controls, b, wanted)) return;
 
     engine::DriverInput input;
     input.steer = steer_input;
@@ -363,6 +368,20 @@ void Autopilot::steer(engine::VehicleControls& controls, const engine::Object& b
         engine::Log::info("AUTOPILOT: stuck, backing off");
     }
     controls.hold(input);
+}
+
+bool Autopilot::wait_for_traffic(engine::VehicleControls& controls, const engine::Object& b, float& wanted) {
+    const TrafficAhead traffic = traffic_ahead(*this, b);
+    wanted = std::min(wanted, traffic.limit_kmh);
+    const bool stop = wanted < kWaitKmh;
+    const std::string& what = stop ? traffic.what : std::string();
+    if (what != waiting_for_ && !what.empty()) engine::Log::info("AUTOPILOT: waiting for '" + what + "'");
+    waiting_for_ = what;
+    if (!stop) return false;
+    // Standing behind a car is waiting, not being stuck.
+    stuck_for_ = 0.0f;
+    controls.hold(full_brake());
+    return true;
 }
 
 void Autopilot::describe(engine::Describer<Autopilot>& d) {

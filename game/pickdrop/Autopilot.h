@@ -4,7 +4,8 @@
 // active pick-up stop, then the drop-off stop, or a finish point) and steers
 // the bus there through the on-screen controls, as a player would: it never
 // moves the bus itself, and it lets go while the bus is held at a stop.
-// Each stage of the level is written to the log as it happens.
+// It slows and stops for traffic cars, pedestrians and red lights in its
+// lane. Each stage of the level is written to the log as it happens.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,12 +35,13 @@ public:
     float arrive_kmh = 18.0f;
     float lookahead = 9.0f;
 
-    // Whether every new pick-and-drop scene of a runtime starts with the
+    // Whether every new pick-and-drop or parking scene of a runtime starts with the
     // autopilot driving (the --autopilot option), and whether stages are also
     // printed on stdout.
     static void set_engaged_by_default(engine::Runtime& runtime, bool engaged);
     static bool engaged_by_default(engine::Runtime& runtime);
     static void set_print_stages(engine::Runtime& runtime, bool print);
+    static bool printing_stages(engine::Runtime& runtime);
 
     void switch_on();
     void switch_off();
@@ -66,6 +68,9 @@ private:
     engine::Object* find_goal(Goal& kind) const;
     void replan(const engine::Object& bus, const engine::Vec3& goal);
     void steer(engine::VehicleControls& controls, const engine::Object& bus, const engine::BusVehicle& vehicle);
+    // Brakes to a stop for a car, a pedestrian or a red light ahead (true),
+    // or lowers `wanted` to what the traffic ahead allows (false).
+    bool wait_for_traffic(engine::VehicleControls& controls, const engine::Object& bus, float& wanted);
     void stage(const std::string& line);
     void watch_stages(GamePlayPickDrop& level, bool frozen);
     bool graph_ok();
@@ -86,6 +91,7 @@ private:
     bool graph_good_ = false;
     float stuck_for_ = 0.0f;
     float reverse_for_ = 0.0f;
+    std::string waiting_for_;
     std::vector<std::vector<std::int32_t>> next_points_;
 };
 

@@ -1,11 +1,9 @@
 #include "game/pickdrop/CounterDisplayManagerPickDrop.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
+#include "game/state/LevelClock.h"
 #include "game/state/SavedKeys.h"
 
 namespace game {
@@ -31,13 +29,7 @@ void CounterDisplayManagerPickDrop::on_start() { isFreeMode = runtime().store().
 
 void CounterDisplayManagerPickDrop::on_frame() {
     if (isFreeMode || failad) return;
-    seconds -= runtime().dt();
-    // A new minute starts full; what went below zero is dropped.
-    if (seconds <= 0.0f && minutes >= 0.0f) {
-        seconds = 60.0f;
-        minutes -= 1.0f;
-    }
-    if (minutes <= -1.0f) {
+    if (clock::count_down(minutes, seconds, runtime().dt())) {
         failad = true;
         if (auto* controller = find_component<GamePlayPickDrop>())
             controller->GameFailFunctionality();
@@ -45,11 +37,7 @@ void CounterDisplayManagerPickDrop::on_frame() {
             faults_.scene(*this, "no GamePlayPickDrop in the scene");
         return;
     }
-    if (engine::Text* text = CrntTimeText.get()) {
-        char buffer[48];
-        std::snprintf(buffer, sizeof buffer, "%02ld:%02ld", std::lround(minutes), std::lround(seconds));
-        text->text = buffer;
-    }
+    if (engine::Text* text = CrntTimeText.get()) text->text = clock::countdown_text(minutes, seconds);
 }
 
 void CounterDisplayManagerPickDrop::describe(engine::Describer<CounterDisplayManagerPickDrop>& d) {

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/store/Store.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
+#include "game/state/FinishWait.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneRefs.h"
 #include "game/state/Tags.h"
@@ -12,7 +12,6 @@
 namespace game {
 
 namespace {
-constexpr float kParkingSeconds = 3.0f;
 constexpr std::int32_t kLevelWithoutNextButton = 10;
 }  // namespace
 
@@ -25,13 +24,9 @@ void FinishPointPickDropScript::on_trigger_enter(engine::Object& other) {
 }
 
 engine::Routine FinishPointPickDropScript::WaitForParking() {
-    if (auto* body = refs::body_of(Bus))
-        body->kinematic = true;
-    else
+    if (!finish::hold(Bus, counterDisplayManager, parkingProgress))
         faults_.scene(*this, "the bus tagged \"Player\" with a RigidBody was not found");
-    refs::set_shown(counterDisplayManager, false);
-    refs::set_shown(parkingProgress, true);
-    co_await engine::wait_seconds(kParkingSeconds);
+    co_await engine::wait_seconds(finish::kWaitSeconds);
 
     if (auto* controller = find_component<GamePlayPickDrop>())
         controller->LevelCompleteFunctionality();

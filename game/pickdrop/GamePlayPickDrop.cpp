@@ -1,8 +1,5 @@
 #include "game/pickdrop/GamePlayPickDrop.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -19,9 +16,12 @@
 #include "game/pickdrop/CounterDisplayManagerPickDrop.h"
 #include "game/pickdrop/FreeMode.h"
 #include "game/state/ControlScheme.h"
+#include "game/state/LevelButtons.h"
+#include "game/state/LevelClock.h"
 #include "game/state/LevelEnd.h"
 #include "game/state/LevelTargetTime.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/SavedSelection.h"
 #include "game/state/SceneRefs.h"
 #include "game/state/SceneTable.h"
 #include "game/state/Tags.h"
@@ -29,6 +29,7 @@
 namespace game {
 
 using refs::set_shown;
+using refs::show_text;
 
 GamePlayPickDrop* GamePlayPickDrop::_instance = nullptr;
 
@@ -38,15 +39,6 @@ constexpr std::int32_t kLevelReward = 1000;
 constexpr std::int32_t kDeliveryReward = 500;
 constexpr std::int32_t kLastLevel = 20;
 constexpr std::int32_t kFirstTwoStopLevel = 16;
-
-void show_text(const engine::CompRef<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.get()) t->text = value;
-}
-
-engine::CompRef<LevelResultPanel> result_panel_of(const engine::ObjectRef& panel) {
-    engine::Object* o = panel.get();
-    return engine::CompRef<LevelResultPanel>(o ? o->get<LevelResultPanel>() : nullptr);
-}
 
 // Takes a stop off the map for good.
 void retire_marker(engine::Object& stop) {
@@ -79,29 +71,12 @@ void GamePlayPickDrop::on_created() {
     engine::Audio::of(runtime()).set_master_volume(runtime().store().get_float(keys::volume, 1.0f));
 }
 
-// A saved level or bus outside this scene's lists would index past them:
-// play level 1 with bus 0 and save that, so every reader in the scene agrees.
 void GamePlayPickDrop::read_selection() {
-    engine::Store& store = runtime().store();
-    // A fresh install has saved no level yet: that is level 1, not a fault.
-    if (!isFreeMode && !store.peek(keys::level_no)) store.set_int(keys::level_no, 1);
-    levelNo = store.get_int(keys::level_no);
-    busNo = store.get_int(keys::bus_no);
-    musicStatus = store.get_int(keys::music);
-    if (!isFreeMode && (levelNo < 1 || levelNo > static_cast<std::int32_t>(lvls.size()))) {
-        faults_.field(*this, &GamePlayPickDrop::levelNo,
-                      "saved \"levelNo\" " + std::to_string(levelNo) + " is outside the " +
-                          std::to_string(lvls.size()) + " levels; playing level 1");
-        levelNo = 1;
-        store.set_int(keys::level_no, levelNo);
-    }
-    if (busNo < 0 || busNo >= static_cast<std::int32_t>(buses.size())) {
-        faults_.field(*this, &GamePlayPickDrop::busNo,
-                      "saved \"busNo\" " + std::to_string(busNo) + " is outside the " + std::to_string(buses.size()) +
-                          " buses; playing bus 0");
-        busNo = 0;
-        store.set_int(keys::bus_no, busNo);
-    }
+    // Free mode plays its own course, whatever level is saved.
+    if (!isFreeMode) levelNo = saved_level(*this, faults_, &GamePlayPickDrop::levelNo, keys::level_no, lvls.size());
+    busNo = saved_bus(*this, faults_, &GamePlayPickDrop::busNo, buses.size());
+    musicStatus = runtime().store().get_int(keys::music);
+    if (isFreeMode) levelNo = runtime().store().get_int(keys::level_no);
 }
 
 void GamePlayPickDrop::on_start() {
@@ -179,21 +154,7 @@ void GamePlayPickDrop::on_frame() {
 }
 
 void GamePlayPickDrop::UpdateLevelTimer(float totalSeconds) {
-    std::string shown;
-    if (gameOver) {
-        shown = std::to_string(levelNo);
-    } else {
-        auto minutes = static_cast<long long>(std::floor(totalSeconds / 60.0f));
-        // The default rounding mode sends a half to the even neighbour.
-        auto seconds = static_cast<long long>(std::nearbyint(std::fmod(totalSeconds, 60.0f)));
-        if (seconds == 60) {
-            ++minutes;
-            seconds = 0;
-        }
-        char buffer[48];
-        std::snprintf(buffer, sizeof buffer, "%02lld:%02lld", minutes, seconds);
-        shown = buffer;
-    }
+    const std::string shown = gameOver ? std::to_string(levelNo) : clock::elapsed_text(totalSeconds);
     show_text(LevelCompleteTimerText, shown);
     show_text(LevelFailedTimerText, shown);
 }
@@ -241,10 +202,10 @@ void GamePlayPickDrop::LevelCompleteFunctionality() {
 // The countdown and the fuel tank say when they ended the game; anything else was a fail object.
 std::string GamePlayPickDrop::fail_reason() const {
     if (const auto* countdown = find_component<CounterDisplayManagerPickDrop>(); countdown && countdown->failad)
-        return "Time is up";
+        return fail_reasons::time_up;
     const FreeMode* course = freeModeLevels ? freeModeLevels->get<FreeMode>() : nullptr;
-    if (isFreeMode && course && course->petroltank <= 0.0f) return "Out of fuel";
-    return "You hit an obstacle";
+    if (isFreeMode && course && course->petroltank <= 0.0f) return fail_reasons::out_of_fuel;
+    return fail_reasons::obstacle;
 }
 
 float GamePlayPickDrop::target_time() {
@@ -305,30 +266,21 @@ void GamePlayPickDrop::PassengerReached() {
     for (const engine::ObjectRef& p : passengers) set_shown(p, false);
 }
 
-void GamePlayPickDrop::set_bus_kinematic(bool kinematic) {
-    if (busNo < 0 || busNo >= static_cast<std::int32_t>(buses.size())) return;
-    if (auto* body = refs::body_of(buses[static_cast<std::size_t>(busNo)]))
-        body->kinematic = kinematic;
-    else
+engine::RigidBody* GamePlayPickDrop::bus_body() {
+    if (busNo < 0 || busNo >= static_cast<std::int32_t>(buses.size())) return nullptr;
+    engine::RigidBody* body = refs::body_of(buses[static_cast<std::size_t>(busNo)]);
+    if (!body)
         faults_.element_fault(*this, &GamePlayPickDrop::buses, static_cast<std::size_t>(busNo), "has no RigidBody");
+    return body;
 }
 
 void GamePlayPickDrop::OnClickPauseBtn() {
-    set_shown(pauseBtn, false);
-    set_shown(timerImg, false);
-    set_shown(levelPausePanel, true);
-    set_bus_kinematic(true);
-    runtime().set_time_scale(0.0f);
-    set_shown(petrolBaranel, false);
+    level::pause(runtime(), {pauseBtn, timerImg, petrolBaranel}, levelPausePanel, bus_body());
 }
 
 void GamePlayPickDrop::OnClickResumeBtn() {
-    set_shown(levelPausePanel, false);
-    set_shown(pauseBtn, true);
-    if (!isFreeMode) set_shown(timerImg, true);
-    set_bus_kinematic(false);
-    runtime().set_time_scale(1.0f);
-    if (isFreeMode) set_shown(petrolBaranel, true);
+    // The driving screen shows the level's timer, or free mode's fuel.
+    level::resume(runtime(), {pauseBtn, isFreeMode ? petrolBaranel : timerImg}, levelPausePanel, bus_body());
 }
 
 void GamePlayPickDrop::OnClickRestartBtn() {
@@ -355,12 +307,7 @@ void GamePlayPickDrop::NextBtnHome() { leave_to_main_menu(); }
 void GamePlayPickDrop::OnClickHomeBtn() { leave_to_main_menu(); }
 
 void GamePlayPickDrop::GamePlayMusicManager(std::int32_t status) {
-    engine::AudioSource* music = audioGanerator.get();
-    if (!music) return;
-    if (status == 1)
-        music->stop();
-    else if (status == 0)
-        music->play();
+    level::apply_music_status(audioGanerator.get(), status);
 }
 
 void GamePlayPickDrop::OnClickMusicOn() {

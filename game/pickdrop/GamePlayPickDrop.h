@@ -13,6 +13,10 @@
 #include "engine/ui/Ui.h"
 #include "game/state/ConfigFaults.h"
 
+namespace engine {
+class RigidBody;
+}
+
 namespace game {
 
 class GamePlayPickDrop : public engine::Component {
@@ -106,7 +110,8 @@ private:
     void read_selection();
     void show_level();
     void hide_level_specific_objects();
-    void set_bus_kinematic(bool kinematic);
+    // The chosen bus's body, or nullptr after reporting it.
+    engine::RigidBody* bus_body();
     void leave_to_main_menu();
     void deliver();
     // Why the level failed, for the fail panel.

@@ -46,7 +46,7 @@ bool end_level(engine::Runtime& runtime, bool& ended, const LevelEnding& ending)
     if (LevelResultPanel* panel = ending.result_panel.get())
         panel->show(ending.level, ending.reason, result ? &*result : nullptr);
     set_all_shown(ending.show, true);
-    runtime.set_time_scale(0.0f);
+    if (ending.stop_time) runtime.set_time_scale(0.0f);
     return true;
 }
 

@@ -39,11 +39,15 @@ struct LevelEnding {
     std::optional<RunRecord> run;
     // The panel's lines for the level, the reason and the run; may be empty.
     engine::CompRef<LevelResultPanel> result_panel;
+    // Whether the game's time stops behind the panel; a level that lets the
+    // scene play on behind its fail panel keeps it running.
+    bool stop_time = true;
 };
 
 // Ends the level unless `ended` says it has ended already: later calls change
 // nothing, so no reward is paid twice. Returns whether this call ended it.
-// Steps: decided, hide, unlock, pay, record, figures, show, time scale 0.
+// Steps: decided, hide, unlock, pay, record, figures, show, time scale 0
+// (unless the ending keeps time running).
 bool end_level(engine::Runtime& runtime, bool& ended, const LevelEnding& ending);
 
 }  // namespace game

@@ -2,6 +2,11 @@
 
 namespace game {
 
+engine::CompRef<LevelResultPanel> result_panel_of(const engine::ObjectRef& panel) {
+    engine::Object* o = panel.get();
+    return engine::CompRef<LevelResultPanel>(o ? o->get<LevelResultPanel>() : nullptr);
+}
+
 namespace {
 
 const engine::Vec3 kLit{1.0f, 0.78f, 0.15f};

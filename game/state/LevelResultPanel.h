@@ -16,6 +16,18 @@ namespace game {
 // Shows a star picture lit (earned) or dimmed.
 void light_star(engine::Image& star, bool lit);
 
+class LevelResultPanel;
+
+// The result lines on a panel object, or an empty reference when it has none.
+engine::CompRef<LevelResultPanel> result_panel_of(const engine::ObjectRef& panel);
+
+// Why a fail ended a level, as the fail panel says it.
+namespace fail_reasons {
+inline constexpr const char* obstacle = "You hit an obstacle";
+inline constexpr const char* time_up = "Time is up";
+inline constexpr const char* out_of_fuel = "Out of fuel";
+}  // namespace fail_reasons
+
 class LevelResultPanel : public engine::Component {
 public:
     engine::CompRef<engine::Text> level_text;   // "Level 7"

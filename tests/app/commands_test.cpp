@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "app/ScreenshotCommand.h"
+#include "app/WorldCommands.h"
 #include "engine/audio/Audio.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "tests/app/AppFixture.h"
@@ -23,11 +24,12 @@ struct Case {
 
 class CommandTable : public AppTest {
 protected:
-    void check(const std::vector<Case>& cases) {
+    void check(const std::vector<Case>& cases,
+               const app::ScenarioCommands& commands = app::ScenarioCommands::standard()) {
         for (const Case& c : cases) {
             session.reset();
             SetUp();
-            run(c.text);
+            run(c.text, commands);
             EXPECT_EQ(result.passed, c.passed) << c.text << "\n" << output;
             EXPECT_EQ(result.failed, c.failed) << c.text << "\n" << output;
             if (c.output.empty())
@@ -39,6 +41,25 @@ protected:
 };
 
 }  // namespace
+
+app::ScenarioCommands with_world_commands() {
+    app::ScenarioCommands commands = app::ScenarioCommands::standard();
+    app::add_world_commands(commands);
+    return commands;
+}
+
+TEST_F(CommandTable, Keys) {
+    check({
+        {"key w down\nkey w up", 0, 0},
+        {"key left_shift down\nkey f12 down\nkey 7 up", 0, 0},
+        {"key jump down", 0, 1, "unknown key 'jump'; the keys are a-z, 0-9, f1-f12, up, down"},
+        {"key W down", 0, 1, "unknown key 'W'"},
+        {"key f13 down", 0, 1, "unknown key 'f13'"},
+        {"key f0 down", 0, 1, "unknown key 'f0'"},
+        {"key \"\" down", 0, 1, "the key name is empty"},
+        {"key w pressed", 0, 1, "usage: key NAME down|up"},
+    }, with_world_commands());
+}
 
 TEST_F(CommandTable, Store) {
     check({

@@ -91,15 +91,22 @@ TEST(FrameBenchLine, CountsAfterTheWarmUpAndEndsAtTheLastFrame) {
         frame.height = 360;
         frame.light_profile = true;
         frame.world_scale = 0.5f;
+        frame.samples = 4;
         frame.stats.meshes = 7 + i;
         frame.stats.draw_calls = 3;
         frame.stats.still_shadows_redrawn = i % 2 == 0;
+        frame.phases.world = times[i] / 2.0;
+        frame.phases.swap = 1.0;
         EXPECT_EQ(bench.add(frame, times[i], times[i] * 2.0), i < 3) << "frame " << i;
     }
     EXPECT_EQ(bench.report(),
-              "RENDER: bench 4 frames at 640x360 (light profile, world at 0.50): median 3.00 ms, 99th percentile "
+              "RENDER: bench 4 frames at 640x360 (light profile, world at 0.50, 4 samples a pixel): median 3.00 ms, 99th percentile "
               "10.00 ms, processor time per frame 6.00 ms (median, all threads) (10 meshes, 0 drawn, 0 triangles, "
-              "0 shadow casters of which 0 moving, 3 draw calls; still shadows drawn again in 2 frames)\n");
+              "0 shadow casters of which 0 moving, 3 draw calls; still shadows drawn again in 2 frames)\n"
+              "RENDER: bench phases, ms, median / 99th percentile / mean of the slowest 1 frames: events 0.00 / 0.00 "
+              "/ 0.00, simulation 0.00 / 0.00 / 0.00, world 1.50 / 5.00 / 5.00, interface 0.00 / 0.00 / 0.00, swap "
+              "1.00 / 1.00 / 1.00, rest 0.50 / 4.00 / 4.00\n")
+        << "the slowest frame's phases are the tail's; the rest is what no phase took";
 }
 
 TEST(FrameBenchLine, TimesFramesOnTheScreenThroughItsHook) {
@@ -111,7 +118,8 @@ TEST(FrameBenchLine, TimesFramesOnTheScreenThroughItsHook) {
     int frames = 0;
     for (std::uint64_t n = 1; window.hooks.presented(runtime, frame_number(n)); ++n) ++frames;
     EXPECT_EQ(frames, app::FrameBench::kWarmUpFrames + 1) << "the loop ends with the last counted frame";
-    EXPECT_THAT(bench.report(), HasSubstr("RENDER: bench 2 frames at 0x0 (full profile, world at 1.00): median "));
+    EXPECT_THAT(bench.report(),
+                HasSubstr("RENDER: bench 2 frames at 0x0 (full profile, world at 1.00, no edge smoothing): median "));
 }
 
 }  // namespace

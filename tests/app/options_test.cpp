@@ -19,6 +19,7 @@
 #include "tests/common/TempDir.h"
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -42,6 +43,7 @@ TEST(Options, Defaults) {
     EXPECT_TRUE(p.options.start_scene.empty());
     EXPECT_DOUBLE_EQ(p.options.dt, 1.0 / 60.0);
     EXPECT_FALSE(p.options.frames.has_value());
+    EXPECT_EQ(p.options.multisample, -1) << "edge smoothing as the renderer chooses";
     EXPECT_EQ(p.options.argv0, "busgame");
 }
 
@@ -69,6 +71,8 @@ TEST(Options, GoodCommandLines) {
         {{"--frames", "0"}, [](const app::Options& o) { EXPECT_EQ(o.frames, 0u); }},
         {{"--headless", "--frames", "120"}, [](const app::Options& o) { EXPECT_EQ(o.frames, 120u); }},
         {{"--dt", "0.5", "--dt", "0.25"}, [](const app::Options& o) { EXPECT_DOUBLE_EQ(o.dt, 0.25); }},
+        {{"--msaa", "0"}, [](const app::Options& o) { EXPECT_EQ(o.multisample, 0); }},
+        {{"--msaa=8"}, [](const app::Options& o) { EXPECT_EQ(o.multisample, 8); }},
         {{"--bench-startup", "--window", "800x600"},
          [](const app::Options& o) {
              EXPECT_TRUE(o.bench_startup);
@@ -105,6 +109,9 @@ TEST(Options, BadCommandLinesSayWhy) {
         {{"--frames", "1.5"}, "--frames: '1.5' is not a whole number"},
         {{"--frames", "99999999999999999999"}, "is not a whole number"},
         {{"--frames"}, "--frames: missing value"},
+        {{"--msaa", "17"}, "--msaa: '17' is not a number of samples"},
+        {{"--msaa", "-1"}, "--msaa: '-1' is not a number of samples"},
+        {{"--msaa", "4x"}, "--msaa: '4x' is not a number of samples"},
         {{"--frames", "5", "--scenario", "a.scn"}, "--frames and --scenario cannot be used together"},
         {{"--bench-startup", "--headless"}, "need a window, not --headless"},
         {{"--bench-startup=1"}, "unknown option '--bench-startup=1'"},
@@ -139,8 +146,9 @@ struct ExeRun {
 };
 
 // Runs the real executable with its output in files, without a shell.
-ExeRun run_busgame(const TempDir& dir, std::vector<std::string> args, bool without_display = false) {
-    args.insert(args.begin(), BUSGAME_EXE);
+ExeRun run_exe(const std::string& exe, const TempDir& dir, std::vector<std::string> args,
+             bool without_display = false) {
+    args.insert(args.begin(), exe);
     const bool headless = std::find(args.begin(), args.end(), "--headless") != args.end();
     const std::string out_path = (dir / "stdout.txt").string();
     const std::string err_path = (dir / "stderr.txt").string();
@@ -172,6 +180,21 @@ ExeRun run_busgame(const TempDir& dir, std::vector<std::string> args, bool witho
     run.out = read_all(out_path);
     run.err = read_all(err_path);
     return run;
+}
+
+ExeRun run_busgame(const TempDir& dir, std::vector<std::string> args, bool without_display = false) {
+    return run_exe(BUSGAME_EXE, dir, std::move(args), without_display);
+}
+
+// The game as it would be installed or unpacked elsewhere: the same binary under dir/bin.
+std::string place_game(const TempDir& dir) {
+    namespace fs = std::filesystem;
+    const fs::path exe = dir / "bin" / "busgame";
+    fs::create_directories(exe.parent_path());
+    std::error_code ec;
+    fs::create_hard_link(BUSGAME_EXE, exe, ec);
+    if (ec) fs::copy_file(BUSGAME_EXE, exe);
+    return exe.string();
 }
 
 }  // namespace
@@ -218,6 +241,32 @@ TEST(Executable, ScenarioExitCodeFollowsFailures) {
     const ExeRun bad = run_busgame(dir, {"--headless", "--save-dir", saves, "--scenario", bad_path});
     EXPECT_EQ(bad.exit_code, 1) << bad.out << bad.err;
     EXPECT_EQ(bad.out, bad_path + ":2: FAIL: frobnicate: unknown command 'frobnicate'\n1 passed, 1 failed\n");
+}
+
+// Outside the build tree the game never reads the source tree's scenes.
+TEST(Executable, AGameWithoutContentSaysWhereItLookedInOneLine) {
+    TempDir dir;
+    const std::string exe = place_game(dir);
+    const ExeRun run = run_exe(exe, dir, {"--headless", "--frames", "1", "--save-dir", (dir / "s").string()});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_THAT(run.err, ::testing::StartsWith("busgame: no content folder with a build.json (looked in "));
+    EXPECT_THAT(run.err, HasSubstr((dir / "share" / "busgame" / "scenes").string()));
+    EXPECT_THAT(run.err, Not(HasSubstr(BUSGAME_CONTENT_DIR)));
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+TEST(Executable, AnInstalledGameReadsItsDataFolder) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::string exe = place_game(dir);
+    const fs::path data = dir / "share" / "busgame" / "scenes";
+    fs::create_directories(data.parent_path());
+    fs::copy(BUSGAME_CONTENT_DIR, data, fs::copy_options::recursive);
+    std::ofstream(dir / "check.scn") << "expect-scene 0\n";
+    const ExeRun run = run_exe(exe, dir, {"--headless", "--save-dir", (dir / "s").string(), "--scenario",
+                                          (dir / "check.scn").string()});
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "1 passed, 0 failed\n");
 }
 
 TEST(Executable, UnknownStartSceneIsABadCommandLine) {

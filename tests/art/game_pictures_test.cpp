@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(GamePictures, EveryNameGivesAWholePictureOnceAndForAll) {
-    EXPECT_EQ(pictures.names().size(), 11u);
+    EXPECT_EQ(pictures.names().size(), 12u);
     testkit::expect_whole_and_kept(pictures);
 }
 
@@ -43,7 +43,36 @@ TEST_F(GamePictures, WorldTexturesTileWithoutSeams) {
 }
 
 TEST_F(GamePictures, UiShapesAreOpaqueInsideAndClearAtTheCorners) {
-    for (const char* name : {"steering_wheel", "coin", "pedal"}) testkit::expect_ui_shape(pictures, name);
+    for (const char* name : {"steering_wheel", "coin", "pedal", "park_brake"}) testkit::expect_ui_shape(pictures, name);
+}
+
+// "( P )": lit strokes on a dark disc, read along the middle row and down the stem.
+TEST_F(GamePictures, ParkBrakeShowsAPInARingBetweenBrackets) {
+    const PicturePtr pic = pictures.find("park_brake");
+    ASSERT_NE(pic, nullptr);
+    // -1..1 across the picture, y down, as it is painted.
+    const auto lit = [&](float x, float y) {
+        const glm::vec4 c = pixel(*pic, static_cast<int>((x + 1.0f) * 0.5f * pic->width),
+                                  static_cast<int>((y + 1.0f) * 0.5f * pic->height));
+        EXPECT_EQ(c.a, 1.0f) << x << ", " << y << " is on the disc";
+        return c.r > 0.9f;
+    };
+    struct Spot {
+        float x, y;
+        bool lit;
+        const char* what;
+    };
+    const Spot spots[] = {
+        {-0.70f, 0.0f, true, "the left bracket"},   {0.70f, 0.0f, true, "the right bracket"},
+        {-0.45f, 0.0f, true, "the ring, left"},     {0.45f, 0.0f, true, "the ring, right"},
+        {0.0f, -0.45f, true, "the ring, top"},      {0.0f, 0.45f, true, "the ring, bottom"},
+        {0.0f, -0.70f, false, "no bracket above"},  {0.0f, 0.70f, false, "no bracket below"},
+        {-0.58f, 0.0f, false, "between bracket and ring"}, {-0.87f, 0.0f, false, "outside the bracket"},
+        {-0.12f, 0.15f, true, "the stem's foot"},   {-0.12f, -0.2f, true, "the stem's top"},
+        {0.09f, -0.095f, true, "the bowl's right"}, {0.0f, -0.095f, false, "inside the bowl"},
+        {0.08f, 0.15f, false, "the open side under the bowl"},
+    };
+    for (const Spot& s : spots) EXPECT_EQ(lit(s.x, s.y), s.lit) << s.what;
 }
 
 }  // namespace

@@ -118,11 +118,13 @@ TEST(GameArt, EveryModelPassesTheRegistrysChecks) {
     std::set<std::string> expected;
     for (const auto& m : game::bus_models()) expected.insert(m.name);
     for (const auto& m : game::town_models()) expected.insert(m.name);
+    for (const auto& m : game::parking_models()) expected.insert(m.name);
     const std::vector<std::string> names = art.models.names();
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected)
         << "a model refused by the registry, or two with one name";
     for (const char* name : {"bus_city", "bus_double", "bus_coach", "bus_wheel", "car_hatch", "car_sedan", "van",
-                             "traffic_light", "traffic_light_green", "tree", "lamp_post", "bench", "traffic_cone"})
+                             "traffic_light", "traffic_light_green", "tree", "lamp_post", "bench", "traffic_cone",
+                             "barrier", "fence_segment", "parking_buffer", "bollard", "parking_sign"})
         EXPECT_NE(art.models.find(name), nullptr) << name;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/content/SceneFileBuilder.h"
 #include "engine/core/Log.h"
 #include "tests/content/SceneTestKit.h"
 
@@ -82,6 +83,16 @@ const std::vector<BadScene>& bad_scenes() {
         {"NotAnObject", "[]", R"(SCENE: [test.json]: a scene file is a JSON object {"objects": [...]})"},
         {"UnknownTopLevelKey", R"({"objects": [], "object": []})", "SCENE: [test.json]: unknown key 'object'"},
         {"TooDeep", R"({"objects": )" + nested_arrays(300) + "}", "SCENE: [test.json]: nested deeper than 256 levels"},
+        {"DuplicateTopLevelKey", R"({"objects": [], "objects": [{"name": "A"}]})",
+         R"(SCENE: [test.json]: duplicate key "objects" in the top-level object)"},
+        {"DuplicateObjectKey", R"({"objects": [{"name": "A"}, {"name": "B", "tag": "x", "name": "C"}]})",
+         R"(SCENE: [test.json]: duplicate key "name" in /objects/1)"},
+        {"DuplicateFieldDeepInside",
+         R"({"objects": [{"name": "A", "children": [{"name": "K", "components": [{"type": "TestProbe",
+             "fields": {"count": 1, "count": 2}}]}]}]})",
+         R"(SCENE: [test.json]: duplicate key "count" in /objects/0/children/0/components/0/fields)"},
+        {"DuplicateKeyWithSlashInPath", R"({"objects": [], "pad": {"a/b~": {"k": 1, "k": 2}}})",
+         R"(SCENE: [test.json]: duplicate key "k" in /pad/a~1b~0)"},
         {"UnknownObjectKey", R"({"objects": [{"name": "A", "posiiton": [0, 0, 0]}]})",
          "SCENE: [test.json] 'A': unknown key 'posiiton'"},
         {"UnknownComponentKey", R"({"objects": [{"name": "A", "components": [{"type": "TestProbe", "feilds": {}}]}]})",
@@ -156,12 +167,31 @@ TEST_F(SceneFileTest, DeepObjectTreesAreRefusedNotOverflowed) {
     for (int t = 0; t < 6; ++t)
         write_template("T" + std::to_string(t), chain(60, t < 5 ? "T" + std::to_string(t + 1) : ""));
     EXPECT_FALSE(load(R"({"objects": [{"template": "T0"}]})"));
-    // T0..T3 take 244 levels; the 257th is in T4.
-    const std::string head = "SCENE: [templates/T4.json] 'L/";
-    const std::string tail = "': objects nested deeper than 256 levels";
+    // T0 takes 61 levels; the 121st is in T1.
+    const std::string head = "SCENE: [templates/T1.json] 'L/";
+    const std::string tail = "': objects nested deeper than 120 levels";
     EXPECT_EQ(error.rfind(head, 0), 0u) << error;
     ASSERT_GT(error.size(), tail.size());
     EXPECT_EQ(error.substr(error.size() - tail.size()), tail);
+}
+
+// One file may nest objects as deep as the limit says, the deepest with
+// components and fields of its own; one more level is refused by that limit.
+TEST_F(SceneFileTest, OneFileNestsObjectsToTheStatedLimit) {
+    auto nested = [](int depth) {
+        const std::string leaf = R"({"name": "L", "position": [0, 1, 0], "components": [{"type": "TestProbe",
+            "fields": {"offset": [1, 2, 3], "on_use": [{"target": "R", "method": "Ping"}]}}]})";
+        std::string text = R"({"objects": [{"name": "R", "components": [{"type": "TestReceiver"}]}, )";
+        for (int i = 1; i < depth; ++i) text += R"({"name": "L", "children": [)";
+        text += leaf;
+        for (int i = 1; i < depth; ++i) text += "]}";
+        return text + "]}";
+    };
+    EXPECT_TRUE(load(nested(engine::scene_file::kMaxObjectDepth))) << error;
+    EXPECT_FALSE(load(nested(engine::scene_file::kMaxObjectDepth + 1)));
+    const std::string tail = "': objects nested deeper than " + std::to_string(engine::scene_file::kMaxObjectDepth) + " levels";
+    ASSERT_GT(error.size(), tail.size()) << error;
+    EXPECT_EQ(error.substr(error.size() - tail.size()), tail) << error;
 }
 
 TEST_F(SceneFileTest, AFailedLoadNowKeepsThePreviousSceneAndRunsNothingOfTheBadOne) {

@@ -73,8 +73,12 @@ protected:
     void open_menu(Builder extra = {}) {
         extra_ = std::move(extra);
         const Builder plain = [](engine::Scene& s) { s.create_object("Level"); };
-        builders_ = {plain, [this](engine::Scene& s) { build_menu(s); }, plain, plain};
-        runtime->set_build_list({{"Boot", ""}, {"MainMenu", ""}, {"PickAndDropGamePlay", ""}, {"ParkingGamePlay", ""}},
+        builders_ = {plain, [this](engine::Scene& s) { build_menu(s); }, plain, plain, plain};
+        runtime->set_build_list({{"Boot", ""},
+                                 {"MainMenu", ""},
+                                 {"PickAndDropGamePlay", ""},
+                                 {"ParkingGamePlay", ""},
+                                 {"TimedParkingGamePlay", ""}},
                                 [this](engine::Scene& scene, const engine::SceneEntry&, std::string&) {
                                     builders_[static_cast<std::size_t>(scene.build_index())](scene);
                                     return true;
@@ -146,6 +150,7 @@ private:
         add(s, "PickDropLevels", level_panel, false);
         add(s, "ParkingLevels", level_panel, false);
         add(s, "ParkingLevelSelectionPanel", canvas, false);
+        add(s, "TimedParkingLevelsPanel", canvas, false);
         engine::Object* settings = add(s, "SettingsPanel", canvas, false);
         add(s, "MusicOnBtn", settings, true);
         add(s, "MusicOffBtn", settings, true);
@@ -183,6 +188,7 @@ private:
         menu.busSelectionPane = m.pane;
         menu.slider = m.slider;
         menu.levelLockedPanel = m["LevelLockedPanel"]->ref();
+        menu.timedParkingLevelSelectionPanel = m["TimedParkingLevelsPanel"]->ref();
 
         game::BusSelectionPane& pane = *m.pane;
         for (engine::Object* bus : m.buses) pane.buses.push_back(bus->ref());

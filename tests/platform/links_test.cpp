@@ -71,6 +71,26 @@ TEST(LinkCheck, RefusesEverythingElseWithAReason) {
     }
 }
 
+// A port is a number from 1 to 65535; anything else would reach the opener as a bad address.
+TEST(LinkCheck, PortsMustBeInRange) {
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"https://example.org:1/", true},         {"https://example.org:65535/", true},
+        {"https://[::1]:443/", true},             {"https://example.org:0/", false},
+        {"https://example.org:00000/", false},    {"https://example.org:65536/", false},
+        {"https://example.org:99999/", false},    {"https://[::1]:99999/", false},
+        {"https://[::1]:0", false},
+    };
+    for (const Case& c : cases) {
+        const auto check = check_link(c.url);
+        EXPECT_EQ(check.ok, c.ok) << c.url << ": " << check.reason;
+        if (!c.ok) EXPECT_EQ(check.reason, "port outside 1 to 65535") << c.url;
+    }
+}
+
 TEST(UrlEncode, KeepsOnlyUnreservedCharacters) {
     struct Case {
         const char* in;

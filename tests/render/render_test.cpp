@@ -218,8 +218,9 @@ TEST_F(RenderFixture, PortraitScreensKeepTheInterfaceAnchored) {
     EXPECT_LT(button.b, 100);
 }
 
-// Things that stand still go into a kept shadow map after a while; the
-// picture must not change when they do, and things that move keep casting.
+// What stands still from the first frame goes into the kept shadow map at
+// once; what moved goes there after it has stood still a while. The picture
+// must not change when it does, and things that move keep casting.
 TEST_F(RenderFixture, KeptShadowsLookLikeTheOnesDrawnEveryFrame) {
     // The same checks for both ways of drawing.
     for (RenderProfile profile : {RenderProfile::full, RenderProfile::light}) {
@@ -227,19 +228,28 @@ TEST_F(RenderFixture, KeptShadowsLookLikeTheOnesDrawnEveryFrame) {
         profile_ = profile;
         frames_ = 3;
         each_frame_ = nullptr;
-        const Shot early = render("shadows_early", render_test::build_showcase);
-        EXPECT_GT(stats_.moving_casters, 20u) << "at first everything counts as moving";
+        render("shadows_first", render_test::build_showcase);
+        EXPECT_EQ(stats_.moving_casters, 0u) << "a scene that stands still is kept from its first frame";
+        EXPECT_GT(stats_.casters, 20u);
+
+        // The bus moves in its first frames, then stops.
+        each_frame_ = [](Runtime& r) {
+            if (r.clock().frame <= 3) r.find_object("Bus")->translate({0.0f, 0.0f, 0.5f});
+        };
+        frames_ = 12;
+        const Shot moving = render("shadows_stopped", render_test::build_showcase);
+        EXPECT_EQ(stats_.moving_casters, 1u) << "the bus has not stood still for long yet";
         frames_ = 45;
-        const Shot late = render("shadows_late", render_test::build_showcase);
+        const Shot kept = render("shadows_kept", render_test::build_showcase);
         EXPECT_EQ(stats_.moving_casters, 0u);
         EXPECT_GT(stats_.casters, 20u);
         EXPECT_FALSE(stats_.still_shadows_redrawn) << "nothing changed, nothing drawn again";
-        ASSERT_EQ(early.rgba.size(), late.rgba.size());
+        ASSERT_EQ(moving.rgba.size(), kept.rgba.size());
         std::size_t different = 0;
-        for (int y = 0; y < early.height; ++y)
-            for (int x = 0; x < early.width; ++x)
-                different += std::abs(early.brightness(x, y) - late.brightness(x, y)) > 3;
-        EXPECT_LT(different, early.rgba.size() / 4 / 1000);
+        for (int y = 0; y < moving.height; ++y)
+            for (int x = 0; x < moving.width; ++x)
+                different += std::abs(moving.brightness(x, y) - kept.brightness(x, y)) > 3;
+        EXPECT_LT(different, moving.rgba.size() / 4 / 1000);
 
         // The bus drives on: it casts from the moving map while the rest stays kept.
         each_frame_ = [](Runtime& r) { r.find_object("Bus")->translate({0.0f, 0.0f, 0.05f}); };

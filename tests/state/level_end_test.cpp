@@ -99,7 +99,10 @@ class CountingBackend : public engine::StoreBackend {
 public:
     explicit CountingBackend(int& writes) : writes_(writes) {}
     std::map<std::string, engine::StoredValue> load_all() override { return {}; }
-    void put(const std::string&, const engine::StoredValue&) override { ++writes_; }
+    engine::SaveResult put(const std::string&, const engine::StoredValue&) override {
+        ++writes_;
+        return {};
+    }
     void erase_all() override {}
 
 private:
@@ -145,6 +148,20 @@ TEST_F(LevelEndTest, UnsetPartsAreSkippedAndTheRestStillHappens) {
     EXPECT_TRUE(panel->active());
     EXPECT_EQ(balance->text, "300");
     EXPECT_EQ(runtime->time_scale(), 0.0f);
+}
+
+// A level that plays on behind its fail panel keeps time running, and still ends once.
+TEST_F(LevelEndTest, AnEndingThatKeepsTimeRunningLeavesTheTimeScale) {
+    game::LevelEnding e = ending(0);
+    e.stop_time = false;
+    runtime->set_time_scale(1.0f);
+    ASSERT_TRUE(game::end_level(*runtime, ended, e));
+    EXPECT_TRUE(panel->active());
+    EXPECT_FALSE(timer->active());
+    EXPECT_EQ(runtime->time_scale(), 1.0f);
+    EXPECT_FALSE(game::end_level(*runtime, ended, ending(1000)));
+    EXPECT_EQ(coins(), 0);
+    EXPECT_EQ(runtime->time_scale(), 1.0f);
 }
 
 TEST_F(LevelEndTest, ADamagedHugeBalanceStopsAtTheLargestFigure) {

@@ -23,7 +23,10 @@ class RecordingBackend : public engine::StoreBackend {
 public:
     RecordingBackend(Calls& calls, std::map<std::string, StoredValue> saved) : calls_(calls), saved_(std::move(saved)) {}
     std::map<std::string, StoredValue> load_all() override { return saved_; }
-    void put(const std::string& key, const StoredValue& value) override { calls_.puts.emplace_back(key, value); }
+    engine::SaveResult put(const std::string& key, const StoredValue& value) override {
+        calls_.puts.emplace_back(key, value);
+        return {};
+    }
     void erase_all() override { ++calls_.erases; }
     void idle() override { ++calls_.idles; }
 

@@ -261,3 +261,112 @@ TEST(StoreFallback, ALockedFileIsNotMovedAside) {
 }
 
 }  // namespace
+
+namespace {
+
+// A good save whose header bytes are then overwritten, as a bad disk or a bad copy would.
+struct DamagedHeader {
+    const char* name;
+    std::vector<std::pair<std::size_t, char>> bytes;
+    bool values_readable;  // whether SQLite still reads the values, so they are carried over
+};
+void PrintTo(const DamagedHeader& c, std::ostream* os) { *os << c.name; }
+
+class StoreDamagedHeader : public ::testing::TestWithParam<DamagedHeader> {};
+
+INSTANTIATE_TEST_SUITE_P(Headers, StoreDamagedHeader,
+                         ::testing::Values(DamagedHeader{"newer_write_version", {{18, 3}}, true},
+                                           DamagedHeader{"newer_read_and_write_version", {{18, 3}, {19, 3}}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// SQLite opens these read-only although the file and its folder are writable:
+// the file is damaged, and progress must not be lost on every run after.
+TEST_P(StoreDamagedHeader, IsMovedAsideAndAFreshFileKeepsTheProgress) {
+    TempDir dir;
+    write_good_save(dir);
+    std::string bytes = store_test::read_bytes(dir.save_file());
+    for (const auto& [at, value] : GetParam().bytes) bytes[at] = value;
+    store_test::write_bytes(dir.save_file(), bytes);
+    Log::clear();
+
+    auto store = Store::open_file(dir.str());
+    const int coins = GetParam().values_readable ? 10 : 0;
+    EXPECT_EQ(store->get_int("coins"), coins);
+    EXPECT_TRUE(logged(engine::LogLevel::warning, dir.save_file().string()));
+    const auto kept = kept_files(dir);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(store_test::read_bytes(dir.path() / kept[0]), bytes);
+
+    Log::clear();
+    store->set_int("levelNo", 4);
+    EXPECT_TRUE(store->saving());
+    EXPECT_FALSE(logged(engine::LogLevel::error, ""));
+    store.reset();
+    store = Store::open_file(dir.str());
+    EXPECT_EQ(store->get_int("levelNo"), 4);
+    EXPECT_EQ(store->get_int("coins"), coins);
+    EXPECT_FALSE(logged(engine::LogLevel::warning, ""));
+    EXPECT_EQ(kept_files(dir).size(), 1u);
+}
+
+// Where a save file link may lead: only inside its own folder.
+enum class LinkTarget { missing_outside, existing_outside, wal_outside };
+
+struct LinkCase {
+    const char* name;
+    LinkTarget target;
+    const char* logged;
+};
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class StoreSaveLink : public ::testing::TestWithParam<LinkCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Links, StoreSaveLink,
+                         ::testing::Values(LinkCase{"dangling", LinkTarget::missing_outside, "which leads nowhere"},
+                                           LinkCase{"to_a_save_elsewhere", LinkTarget::existing_outside,
+                                                    "outside the save folder"},
+                                           LinkCase{"wal_elsewhere", LinkTarget::missing_outside, "save.db-wal is a link"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(StoreSaveLink, IsMovedAsideAndNothingIsWrittenWhereItLeads) {
+    const LinkCase& c = GetParam();
+    TempDir dir;
+    TempDir elsewhere;
+    const fs::path target = elsewhere.path() / "other.db";
+    if (c.target == LinkTarget::existing_outside) write_good_save(elsewhere);
+    const fs::path outside = c.target == LinkTarget::existing_outside ? elsewhere.save_file() : target;
+    const std::string before = store_test::read_bytes(outside);
+    const bool wal = std::string(c.name) == "wal_elsewhere";
+    if (wal) write_good_save(dir);
+    fs::create_symlink(outside, wal ? fs::path(dir.path() / "save.db-wal") : dir.save_file());
+    Log::clear();
+
+    auto store = Store::open_file(dir.str());
+    store->set_int("levelNo", 2);
+    EXPECT_TRUE(store->saving());
+    EXPECT_TRUE(logged(engine::LogLevel::warning, c.logged));
+    const auto kept = kept_files(dir);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(fs::is_symlink(dir.path() / (wal ? kept[0] + "-wal" : kept[0])));
+    EXPECT_FALSE(fs::is_symlink(dir.save_file()));
+    store.reset();
+
+    EXPECT_EQ(fs::exists(outside), c.target == LinkTarget::existing_outside);
+    EXPECT_EQ(store_test::read_bytes(outside), before);
+    EXPECT_FALSE(fs::exists(outside.string() + "-wal"));
+    EXPECT_EQ(Store::open_file(dir.str())->get_int("levelNo"), 2);
+}
+
+TEST(StoreSaveLinks, ALinkInsideTheFolderIsUsed) {
+    TempDir dir;
+    write_good_save(dir);
+    fs::rename(dir.save_file(), dir.path() / "real.db");
+    fs::create_symlink("real.db", dir.save_file());
+    Log::clear();
+    auto store = Store::open_file(dir.str());
+    EXPECT_EQ(store->get_int("coins"), 10);
+    EXPECT_TRUE(kept_files(dir).empty());
+    EXPECT_FALSE(logged(engine::LogLevel::warning, ""));
+}
+
+}  // namespace

@@ -37,13 +37,13 @@ std::string read_all(const fs::path& file) {
     return s.str();
 }
 
-// The committed town is what the generator writes from its tables.
+// The committed town and parking grounds are what the generator writes from its tables.
 TEST(TownFiles, CommittedSceneAndTemplatesMatchTheGenerator) {
     const fs::path out = fs::temp_directory_path() / ("towngen_check_" + std::to_string(::getpid()));
     fs::remove_all(out);
     const std::string command = std::string("\"") + BUSGAME_TOWNGEN + "\" \"" + out.string() + "\" > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::vector<fs::path> files = {"pick_and_drop.json"};
+    std::vector<fs::path> files = {"pick_and_drop.json", "parking.json", "timed_parking.json"};
     for (const auto& entry : fs::directory_iterator(out / "templates"))
         files.push_back(fs::path("templates") / entry.path().filename());
     ASSERT_GE(files.size(), 6u);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/content/SceneFile.h"
+#include "engine/ui/HitTest.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {
@@ -151,6 +152,82 @@ TEST_F(LayoutFile, BadPairsFailTheLoadNamingTheField) {
         EXPECT_THAT(error, ::testing::HasSubstr("ui.json")) << bad;
         EXPECT_THAT(error, ::testing::AnyOf(::testing::HasSubstr(".size"), ::testing::HasSubstr(".pivot"))) << error;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CanvasScale, APortraitReferenceTakesOverOnTallScreensOnly) {
+    struct TallCase {
+        float tall_w, tall_h;
+        Vec2 screen;
+        float scale;
+    };
+    const TallCase cases[] = {
+        {720, 1280, {720, 1280}, 1.0f},   // a portrait phone gets landscape-sized units
+        {720, 1280, {1080, 2340}, 1.5f},  // a tall phone: the width decides
+        {720, 1280, {1280, 720}, 1.0f},   // landscape keeps the landscape reference
+        {0, 1280, {720, 1280}, 0.5625f},  // half a portrait reference is none
+        {NAN, NAN, {720, 1280}, 0.5625f},
+    };
+    for (const auto& c : cases) {
+        engine::Canvas canvas;
+        canvas.portrait_reference_width = c.tall_w;
+        canvas.portrait_reference_height = c.tall_h;
+        EXPECT_FLOAT_EQ(canvas.scale_for(c.screen), c.scale) << c.tall_w << "x" << c.tall_h << " on " << c.screen.x;
+    }
+}
+
+// A pad in the bottom-right corner in landscape that spans the bottom in portrait.
+class PortraitPlacement : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        start([](Scene& s) {
+            Object* pad = uitest::ui(s, "Pad", uitest::canvas(s), kCorner);
+            pad->add<engine::Button>();
+            auto* tall = pad->add<engine::PortraitLayout>();
+            tall->anchor_min = {0, 1};
+            tall->anchor_max = {1, 1};
+            tall->anchored_position = {0, -10};
+            tall->size = {-40, 200};
+            tall->pivot = {0.5f, 1};
+            uitest::ui(s, "Dot", pad, kInCorner);
+        });
+    }
+    UiRect rect(const char* path) {
+        UiRect r;
+        EXPECT_TRUE(engine::ui_rect(*find(path), r));
+        return r;
+    }
+};
+
+TEST_F(PortraitPlacement, FollowsTheOrientationBothWaysAndCarriesItsChildren) {
+    ASSERT_TRUE(engine::set_screen_size(*runtime, kPortrait));
+    UiRect pad = rect("Canvas/Pad");
+    EXPECT_NEAR(pad.min.x, 11.25f, 1e-3f);
+    EXPECT_NEAR(pad.size.x, 697.5f, 1e-3f);
+    EXPECT_NEAR(pad.min.y + pad.size.y, 1280 - 10 * 0.5625f, 1e-3f);
+    const UiRect dot = rect("Canvas/Pad/Dot");
+    EXPECT_NEAR(dot.min.x, pad.min.x + 10 * 0.5625f, 1e-3f);
+    EXPECT_NEAR(dot.min.y, pad.min.y + 10 * 0.5625f, 1e-3f);
+    // A touch lands where the pad is drawn, not where the landscape pad would be.
+    EXPECT_EQ(engine::hit_test(*runtime->scene(), {40, 1200}, kPortrait).object, find("Canvas/Pad"));
+
+    ASSERT_TRUE(engine::set_screen_size(*runtime, kLandscape));
+    pad = rect("Canvas/Pad");
+    EXPECT_EQ(pad.min, Vec2(1060, 600));
+    EXPECT_EQ(pad.size, Vec2(200, 100));
+    EXPECT_EQ(engine::hit_test(*runtime->scene(), {40, 700}, kLandscape).object, nullptr);
+}
+
+TEST_F(PortraitPlacement, ADisabledPortraitLayoutLeavesTheLandscapeOne) {
+    find("Canvas/Pad")->get<engine::PortraitLayout>()->set_enabled(false);
+    ASSERT_TRUE(engine::set_screen_size(*runtime, kPortrait));
+    const UiRect pad = rect("Canvas/Pad");
+    EXPECT_NEAR(pad.min.x, 596.25f, 1e-3f);
+    EXPECT_NEAR(pad.size.x, 112.5f, 1e-3f);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "game/navigation/GoalMarker.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/minimap/MinimapMarker.h"
+#include "game/pickdrop/FinishPointPickDropScript.h"
+#include "game/state/Tags.h"
+
+namespace game {
+
+engine::Object* GoalMarker::first_unserved(const char* tag) const {
+    for (engine::Object* stop : find_all_with_tag(tag)) {
+        const auto* minimap = stop->get_in_children<engine::MinimapMarker>(true);
+        if (!minimap || minimap->isActive) return stop;
+    }
+    return nullptr;
+}
+
+engine::Object* GoalMarker::current_goal() const {
+    if (engine::Object* pick = first_unserved(tags::pickup_point)) return pick;
+    if (engine::Object* drop = first_unserved(tags::drop_point)) return drop;
+    if (auto* finish = find_component<FinishPointPickDropScript>()) return &finish->object();
+    return nullptr;
+}
+
+void GoalMarker::on_frame() {
+    engine::Object* target = current_goal();
+    if (!target) {
+        goal.value.clear();
+        return;
+    }
+    if (goal.value.empty() || target->position() != object().position()) object().set_position(target->position());
+    goal.value = target->path();
+}
+
+void GoalMarker::describe(engine::Describer<GoalMarker>& d) { d.field("goal", &GoalMarker::goal); }
+
+}  // namespace game

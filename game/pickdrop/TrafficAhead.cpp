@@ -1,0 +1,81 @@
+#include "game/pickdrop/TrafficAhead.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "game/traffic/Ai_Movement.h"
+#include "game/traffic/TrafficLightStop.h"
+#include "game/traffic/wayrocontroller.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kBusFront = 6.5f;    // from the bus's origin to its front bumper
+constexpr float kLookAhead = 40.0f;  // nothing farther changes the speed
+constexpr float kMargin = 3.0f;      // left between the bumper and what it stops for
+constexpr float kBraking = 2.5f;     // m/s², a gentle stop
+constexpr float kLaneHalf = 2.8f;    // half the width that counts as in the bus's way
+
+engine::Vec3 flat(engine::Vec3 v) {
+    v.y = 0.0f;
+    return v;
+}
+engine::Vec3 unit(engine::Vec3 v) { return glm::normalize(flat(v) + engine::Vec3(0.0f, 0.0f, 1e-6f)); }
+
+// The speed from which the bus stops within `gap` metres.
+float stop_in_kmh(float gap) { return gap <= 0.0f ? 0.0f : std::sqrt(2.0f * kBraking * gap) * 3.6f; }
+
+struct View {
+    engine::Vec3 at, ahead, right;
+};
+
+View view_of(const engine::Object& bus) {
+    const engine::Vec3 ahead = unit(bus.forward());
+    return {flat(bus.position()), ahead, engine::Vec3(ahead.z, 0.0f, -ahead.x)};
+}
+
+// The limit for something of half length `half` standing at `where`, if it is in the lane ahead.
+float limit_for(const View& v, const engine::Vec3& where, float half) {
+    const engine::Vec3 d = flat(where) - v.at;
+    const float along = glm::dot(d, v.ahead);
+    if (along <= 0.0f || along > kLookAhead || std::abs(glm::dot(d, v.right)) > kLaneHalf + half) return kNoLimit;
+    return stop_in_kmh(along - kBusFront - half - kMargin);
+}
+
+void take(TrafficAhead& out, float limit, const engine::Object& what) {
+    if (limit >= out.limit_kmh) return;
+    out.limit_kmh = limit;
+    out.what = what.path();
+}
+
+void stop_lines(const engine::Runtime& runtime, const View& v, TrafficAhead& out) {
+    for (TrafficLightStop* line : runtime.find_components<TrafficLightStop>()) {
+        const engine::Object& o = line->object();
+        const engine::Vec3 lane = unit(o.forward());
+        if (glm::dot(lane, v.ahead) < 0.7f) continue;
+        const engine::Vec3 d = flat(o.position()) - v.at;
+        const float along = glm::dot(d, lane);
+        const float side = std::abs(glm::dot(d, engine::Vec3(lane.z, 0.0f, -lane.x)));
+        // A bus whose bumper is already over the line drives on through the crossing.
+        if (side > 4.0f || along < kBusFront || along > kLookAhead || line->green()) continue;
+        take(out, stop_in_kmh(along - kBusFront - 1.0f), o);
+    }
+}
+
+}  // namespace
+
+TrafficAhead traffic_ahead(const engine::Component& asker, const engine::Object& bus) {
+    const engine::Runtime& runtime = asker.runtime();
+    const View v = view_of(bus);
+    TrafficAhead out{kNoLimit, {}};
+    for (wayrocontroller* car : runtime.find_components<wayrocontroller>())
+        take(out, limit_for(v, car->object().position(), 2.5f), car->object());
+    for (Ai_Movement* walker : runtime.find_components<Ai_Movement>())
+        take(out, limit_for(v, walker->object().position(), 0.5f), walker->object());
+    stop_lines(runtime, v, out);
+    return out;
+}
+
+}  // namespace game

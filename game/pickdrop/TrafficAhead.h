@@ -1,0 +1,24 @@
+#pragma once
+// What a driver sees of the town's traffic through the windscreen: how fast
+// the bus may still go so that it stops in time behind a traffic car or a
+// pedestrian in its lane, or before a stop line whose light is not green.
+// The autopilot drives by it; it reads the scene and changes nothing.
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+struct TrafficAhead {
+    // km/h; kNoLimit when nothing is in the way.
+    float limit_kmh;
+    // What is in the way, for the log; empty when nothing is.
+    std::string what;
+};
+
+inline constexpr float kNoLimit = 1.0e9f;
+
+// `bus` faces its forward direction; `asker` is the component looking.
+TrafficAhead traffic_ahead(const engine::Component& asker, const engine::Object& bus);
+
+}  // namespace game

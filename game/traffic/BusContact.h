@@ -1,0 +1,25 @@
+#pragma once
+// Telling the player's bus in a contact or a ray hit. A collider may sit on
+// any child of the bus, and the bus itself may sit under a container.
+#include "engine/core/Object.h"
+#include "game/state/Tags.h"
+
+namespace game {
+
+inline const engine::Object& root_of(const engine::Object& o) {
+    const engine::Object* top = &o;
+    while (top->parent()) top = top->parent();
+    return *top;
+}
+
+// The rule traffic cars halt by: the top-most parent carries the "Player" tag.
+inline bool root_is_bus(const engine::Object& o) { return root_of(o).compare_tag(tags::player); }
+
+// The object or one of its parents carries the "Player" tag.
+inline bool part_of_bus(const engine::Object& o) {
+    for (const engine::Object* up = &o; up; up = up->parent())
+        if (up->compare_tag(tags::player)) return true;
+    return false;
+}
+
+}  // namespace game

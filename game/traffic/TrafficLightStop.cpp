@@ -1,0 +1,88 @@
+#include "game/traffic/TrafficLightStop.h"
+
+#include <algorithm>
+
+#include "engine/path/PathMover.h"
+#include "game/traffic/TrafficLightsControl.h"
+#include "game/traffic/TrafficLightsControl1.h"
+
+namespace game {
+
+namespace {
+
+engine::PathMover* mover_of(engine::Object& o) {
+    for (engine::Object* up = &o; up; up = up->parent())
+        if (auto* mover = up->get<engine::PathMover>()) return mover;
+    return nullptr;
+}
+
+bool lamp_on(const engine::ObjectRef& lamp) {
+    const engine::Object* o = lamp.get();
+    return o && o->active_self();
+}
+
+engine::Vec3 flat(engine::Vec3 v) {
+    v.y = 0.0f;
+    return v;
+}
+
+}  // namespace
+
+bool TrafficLightStop::green() const {
+    const engine::Object* head = faults_.object(*this, &TrafficLightStop::light);
+    if (!head) return true;
+    if (const auto* one = head->get<TrafficLightsControl>()) return lamp_on(one->green);
+    if (const auto* crossing = head->get<TrafficLightsControl1>()) return lamp_on(crossing->green);
+    faults_.field(*this, &TrafficLightStop::light, "carries no traffic light head");
+    return true;
+}
+
+bool TrafficLightStop::heading_in(const engine::Object& car) const {
+    const engine::Vec3 a = flat(car.forward()), b = flat(object().forward());
+    return glm::dot(a, b) > 0.5f * glm::length(a) * glm::length(b);
+}
+
+void TrafficLightStop::on_trigger_enter(engine::Object& other) {
+    engine::PathMover* mover = mover_of(other);
+    if (!mover || green() || !heading_in(mover->object())) return;
+    const auto same = [mover](const engine::CompRef<engine::PathMover>& r) { return r.get() == mover; };
+    if (std::none_of(queue_.begin(), queue_.end(), same)) queue_.emplace_back(mover);
+    waiting.value = static_cast<std::int32_t>(queue_.size());
+}
+
+void TrafficLightStop::on_frame() {
+    if (queue_.empty()) return;
+    if (green())
+        release();
+    else
+        hold_queue();
+}
+
+void TrafficLightStop::release() {
+    for (const auto& ref : queue_)
+        if (engine::PathMover* mover = ref.get(); mover && mover->enabled()) mover->tween().play();
+    queue_.clear();
+    waiting.value = 0;
+}
+
+void TrafficLightStop::hold_queue() {
+    const engine::Vec3 line = flat(object().position());
+    const engine::Vec3 ahead = glm::normalize(flat(object().forward()) + engine::Vec3(0.0f, 0.0f, 1e-6f));
+    float slot = front;
+    for (const auto& ref : queue_) {
+        engine::PathMover* mover = ref.get();
+        if (!mover) continue;
+        const float left = glm::dot(line - flat(mover->object().position()), ahead);
+        if (left <= slot && mover->tween().is_playing()) mover->tween().pause();
+        slot += gap;
+    }
+}
+
+void TrafficLightStop::describe(engine::Describer<TrafficLightStop>& d) {
+    d.field("light", &TrafficLightStop::light);
+    d.field("front", &TrafficLightStop::front);
+    d.field("gap", &TrafficLightStop::gap);
+    d.field("waiting", &TrafficLightStop::waiting);
+}
+
+}  // namespace game
