@@ -124,8 +124,9 @@ void BM_MinimapDraw(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * maps);
     state.counters["road_triangles"] = static_cast<double>(renderer.road_triangles());
-    // Those drawn in the last frame.
-    state.counters["drawn_triangles"] = static_cast<double>(renderer.drawn_road_triangles());
+    state.counters["road_texture"] = static_cast<double>(renderer.road_texture_size());
+    // Those of the last map.
+    state.counters["draws"] = static_cast<double>(renderer.last_draw_calls());
     state.counters["road_builds"] = static_cast<double>(renderer.road_builds());
 }
 BENCHMARK(BM_MinimapDraw)

@@ -33,6 +33,15 @@ Vec2 MinimapFrame::to_screen(const Vec3& world) const {
     return {m[0] * world.x + m[2] * world.z + m[4], m[1] * world.x + m[3] * world.z + m[5]};
 }
 
+bool MinimapFrame::to_ground(Vec2 screen, Vec2& out) const {
+    const std::array<float, 6> m = world_to_screen();
+    const float det = m[0] * m[3] - m[2] * m[1];
+    if (!(std::abs(det) > 1e-12f)) return false;
+    const Vec2 d = screen - Vec2(m[4], m[5]);
+    out = Vec2(m[3] * d.x - m[2] * d.y, -m[1] * d.x + m[0] * d.y) / det;
+    return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
 bool MinimapFrame::inside(Vec2 screen, float margin) const {
     const Vec2 d = screen - centre;
     const float r = radius - margin;

@@ -21,6 +21,9 @@ struct MinimapFrame {
     // Pixels per world unit.
     float scale() const;
     Vec2 to_screen(const Vec3& world) const;
+    // The spot on the ground (world x, z) under a screen pixel; false when
+    // the map shows no ground (a range that is not a positive number).
+    bool to_ground(Vec2 screen, Vec2& out) const;
     // The affine map from world (x, z) to screen pixels: columns x, z and
     // offset, as {xx, xy, zx, zy, ox, oy}.
     std::array<float, 6> world_to_screen() const;

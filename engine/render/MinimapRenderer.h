@@ -3,9 +3,16 @@
 // part of the interface pass: a rim and a background, the roads, the shown
 // markers (dots, or their pictures tinted with their colour) and the
 // followed object as an arrow turned to its heading, all cut to the map's
-// disc or square. The road network is put on the GPU once and only moved
-// each frame; it is built again when the network's object, its point or
-// link count or its width changes.
+// disc or square.
+//
+// The road network never changes while it is driven on, so it is drawn once
+// into a one-channel texture of the whole town (how much road covers each
+// texel); each frame a map is one textured disc (or square) turned and
+// moved over it, then its markers and its arrow: two draws, one more for each
+// further kind of marker picture. A software renderer pays for every triangle and every
+// draw it is given, so this is what keeps a map cheap there. The texture is
+// drawn again when the network's object, its point or link count or its
+// width changes, or when a map needs finer detail than it has.
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -40,55 +47,65 @@ public:
     // Draws one map into `rect` on a screen of `screen` pixels, blending
     // over what is there. Leaves its own program and vertex array bound.
     void draw(const MinimapController& map, const UiRect& rect, Vec2 screen);
-    // Triangles of the road network on the GPU, those drawn in the last
-    // frame, and how often the network was built.
-    std::size_t road_triangles() const { return static_cast<std::size_t>(road_count_ / 3); }
-    std::size_t drawn_road_triangles() const { return drawn_road_vertices_ / 3; }
+
+    // Triangles of the road network drawn into the texture, how often the
+    // texture was drawn, its side in texels, and the draws of the last map.
+    std::size_t road_triangles() const { return road_triangles_; }
     std::size_t road_builds() const { return road_builds_; }
+    int road_texture_size() const { return road_texture_.width; }
+    std::size_t last_draw_calls() const { return draw_calls_; }
 
     using Vertex = MinimapVertex;
 
 private:
-    struct Batch {
-        std::size_t first, count;
-        GLuint texture;  // 0 for plain colours
-        float clip_radius;
-    };
-    // The two programs: plain colours and shapes, or pictures.
     struct Program {
         GLuint id = 0;
         GLint transform = -1, screen = -1, tint = -1, clip_centre = -1, clip_radius = -1, clip_round = -1, rim = -1,
               rim_color = -1;
     };
-    bool build(Program& program, bool picture, std::string& error);
-    // Uniforms both programs share for one map.
-    void set_frame(const MinimapFrame& frame, const MinimapController& map, float rim, Vec2 screen);
+    enum Kind { kMarks = 0, kMap = 1 };
+    struct Batch {
+        std::size_t first, count;
+        GLuint texture;  // the picture of a marker batch
+    };
+    // Where the road texture lies on the ground, and how fine it is.
+    struct RoadTexture {
+        GLuint texture = 0, framebuffer = 0;
+        int width = 0, height = 0;
+        float texels_per_unit = 0.0f;
+        Vec2 min{0.0f}, size{1.0f};  // world (x, z) of texel (0, 0), and the span
+    };
+
+    bool build(Program& program, Kind kind, std::string& error);
     void make_vertex_array(GLuint& vao, GLuint& buffer);
-    void upload_roads(const MinimapRoads* roads);
-    // Continues the last batch when it has the same texture and cut and is not sealed.
-    void open_batch(GLuint texture, float clip);
-    void add_quad(Vec2 centre, Vec2 half, glm::vec4 colour, float shape, GLuint texture, float clip);
+    // Keeps the road texture fit for a map of `pixels_per_unit` over this network.
+    void prepare_roads(const MinimapRoads* roads, float pixels_per_unit);
+    void draw_road_texture(const RoadMesh& mesh, Vec2 low, Vec2 high, float texels_per_unit);
+    void add_quad(std::vector<Vertex>& into, Vec2 centre, Vec2 half, glm::vec4 colour, float shape);
+    void add_map_shape(const MinimapFrame& frame, const MinimapController& map);
     void add_arrow(const MinimapFrame& frame, const MinimapController& map, float size);
     void add_markers(const MinimapFrame& frame, const MinimapController& map);
-    void draw_batches(std::size_t first, std::size_t last);
-    void draw_roads(const MinimapFrame& frame, const MinimapController& map, float clip);
+    void use(const Program& p, const MinimapFrame& frame, float rim, Vec2 screen);
+    void draw_range(std::size_t first, std::size_t count);
 
     TextureLibrary* textures_ = nullptr;
     Program programs_[2];
-    GLuint road_vao_ = 0, road_buffer_ = 0;
-    GLsizei road_count_ = 0;
-    RoadMesh road_view_;  // the cells only, to pick the ones in view
-    std::vector<std::pair<std::size_t, std::size_t>> road_ranges_;
-    std::size_t drawn_road_vertices_ = 0;
-    std::size_t road_builds_ = 0;
-    // What the roads on the GPU were built from.
+    GLuint vao_ = 0, buffer_ = 0;
+    std::vector<Vertex> vertices_;
+    std::size_t map_vertices_ = 0;  // the map comes first
+    std::vector<Batch> marks_;      // then what lies on it, a draw for each picture
+    std::size_t draw_calls_ = 0;
+
+    RoadTexture road_texture_;
+    std::size_t road_triangles_ = 0, road_builds_ = 0;
+    // What the road texture was drawn from.
     ObjectRef road_holder_;
     std::size_t road_points_ = 0, road_links_ = 0;
     float road_width_ = -1.0f;
-    GLuint vao_ = 0, buffer_ = 0;
-    std::vector<Vertex> vertices_;
-    std::vector<Batch> batches_;
-    std::size_t sealed_ = 0;  // batches before this one take no more quads
+    bool road_drawn_ = false;
+    // The finest detail the maps asked for this frame and the last: a texture
+    // is made coarser only when no map of the last frame needed it finer.
+    float wanted_now_ = 0.0f, wanted_before_ = 0.0f;
     std::vector<std::pair<const Object*, const MinimapController*>> maps_;
 };
 

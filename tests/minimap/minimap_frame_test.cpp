@@ -132,3 +132,26 @@ TEST(MinimapFrame, TheWorldBoxHoldsAllTheMapShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The map reads its roads by the ground under each corner: that must be
+// the very spot the same corner shows, at every heading.
+TEST(MinimapFrame, TheGroundUnderAPixelIsWhereThatGroundIsDrawn) {
+    for (const float heading : {0.0f, 37.0f, 90.0f, 200.0f, 359.0f}) {
+        const MinimapFrame f = frame(heading);
+        for (const Vec2 pixel : {Vec2(100, 100), Vec2(50, 50), Vec2(150, 60), Vec2(75, 149)}) {
+            Vec2 ground;
+            ASSERT_TRUE(f.to_ground(pixel, ground)) << heading;
+            expect_at(f.to_screen(Vec3(ground.x, 0.0f, ground.y)), pixel);
+        }
+    }
+    Vec2 ground;
+    EXPECT_TRUE(frame(0.0f).to_ground(Vec2(100, 100), ground));
+    expect_at(ground, Vec2(10, 20));
+    MinimapFrame empty = frame(0.0f);
+    empty.range = 0.0f;
+    EXPECT_FALSE(empty.to_ground(Vec2(100, 100), ground)) << "a map that shows no ground has none under it";
+}
+
+}  // namespace
