@@ -18,14 +18,23 @@ std::vector<MinimapMarker*> MinimapController::visible_markers() const {
     return out;
 }
 
+const Object* MinimapController::followed() const {
+    if (const Object* own = target.get(); own && (own->active() || target_tag.empty())) return own;
+    if (target_tag.empty()) return nullptr;
+    // Looked up again only once the one found before has gone or hides.
+    const Object* last = found_.get();
+    if (!last || !last->active()) found_ = ObjectRef(runtime().find_with_tag(target_tag));
+    return found_.get();
+}
+
 Vec3 MinimapController::centre() const {
-    const Object* followed = target.get();
-    return followed ? followed->position() : Vec3(0.0f);
+    const Object* f = followed();
+    return f ? f->position() : Vec3(0.0f);
 }
 
 float MinimapController::target_yaw() const {
-    const Object* followed = target.get();
-    return followed ? followed->yaw() : 0.0f;
+    const Object* f = followed();
+    return f ? f->yaw() : 0.0f;
 }
 
 const MinimapRoads* MinimapController::road_network() const {
@@ -61,6 +70,7 @@ void MinimapController::set_rotate_with_target(bool rotate) {
 
 void MinimapController::describe(Describer<MinimapController>& d) {
     d.field("target", &MinimapController::target);
+    d.field("target_tag", &MinimapController::target_tag);
     d.field("range", &MinimapController::range);
     d.field("panel", &MinimapController::panel);
     d.field("roads", &MinimapController::roads);

@@ -22,6 +22,9 @@ public:
     static constexpr const char* kRotatesKey = "minimapRotates";
 
     ObjectRef target;      // centre of the map; none means the scene origin
+    // When `target` is missing or hidden, the first active object with this
+    // tag is followed instead (the one bus of several that is driven).
+    std::string target_tag;
     float range = 150.0f;  // world units from the centre to the map's edge
     ObjectRef panel;       // the UI object whose rectangle the map fills; none draws nothing
     ObjectRef roads;       // the object carrying the roads; none takes the scene's one
@@ -42,6 +45,8 @@ public:
     // Markers the map draws now, in scene order: shown markers on active
     // objects, and none while the controller itself is disabled or hidden.
     std::vector<MinimapMarker*> visible_markers() const;
+    // What the map follows now, or none.
+    const Object* followed() const;
     Vec3 centre() const;
     // The followed object's heading, 0 without one.
     float target_yaw() const;
@@ -56,6 +61,9 @@ public:
     void ToggleRotation() { set_rotate_with_target(!rotate_with_target); }
 
     static void describe(Describer<MinimapController>& d);
+
+private:
+    mutable ObjectRef found_;  // the last object found by `target_tag`
 };
 
 }  // namespace engine

@@ -276,7 +276,7 @@ void MinimapRenderer::add_markers(const MinimapFrame& frame, const MinimapContro
 }
 
 void MinimapRenderer::add_arrow(const MinimapFrame& frame, const MinimapController& map, float size) {
-    if (!map.target.get() || size < 1.0f) return;
+    if (!map.followed() || size < 1.0f) return;
     const float turn = frame.screen_turn(map.target_yaw()) * kRadiansPerDegree;
     const float c = std::cos(turn), s = std::sin(turn);
     const Vec2 at = frame.to_screen(map.centre());

@@ -161,4 +161,32 @@ TEST_F(MinimapSceneTest, ThePlayersSavedChoiceOfTurningOutlastsTheScene) {
     EXPECT_FALSE(map->rotate_with_target);
 }
 
+// Of several buses only the chosen one is active; the map follows it by
+// its tag, and the next one when that changes.
+TEST_F(MinimapSceneTest, ATaggedTargetIsTheActiveObjectWithThatTag) {
+    std::string text = kScene;
+    const std::string from = "\"target\": \"Bus\",";
+    text.replace(text.find(from), from.size(), "\"target\": \"Buses/Bus0\", \"target_tag\": \"Player\",");
+    const std::string buses = R"({"name": "Buses", "children": [
+      {"name": "Bus0", "tag": "Player", "active": false, "position": [1, 0, 1]},
+      {"name": "Bus1", "tag": "Player", "position": [70, 0, -30], "rotation": [0, 180, 0]},
+      {"name": "Bus2", "tag": "Player", "active": false, "position": [3, 0, 3]}]},
+  )";
+    text.insert(text.find("{\"name\": \"Bus\""), buses);
+    load(text);
+    EXPECT_EQ(map->followed(), runtime.find_object("Buses/Bus1"));
+    EXPECT_EQ(map->centre(), Vec3(70, 0, -30));
+    EXPECT_FLOAT_EQ(map->target_yaw(), 180.0f);
+    runtime.find_object("Buses/Bus1")->set_active(false);
+    runtime.find_object("Buses/Bus2")->set_active(true);
+    EXPECT_EQ(map->followed(), runtime.find_object("Buses/Bus2"));
+    // The named target itself wins whenever it is active.
+    runtime.find_object("Buses/Bus0")->set_active(true);
+    EXPECT_EQ(map->followed(), runtime.find_object("Buses/Bus0"));
+    runtime.find_object("Buses/Bus0")->set_active(false);
+    runtime.find_object("Buses/Bus2")->set_active(false);
+    EXPECT_EQ(map->followed(), nullptr);
+    EXPECT_EQ(map->centre(), Vec3(0.0f));
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "MapParts.h"
 #include "ParkLevels.h"
 #include "SceneParts.h"
 
@@ -1184,6 +1185,7 @@ int main(int argc, char** argv) {
     add_comp(back, comp("BackKey", {{"buttons", J::array({"Canvas/SettingsPanel/CloseBtn",
                                                           "Canvas/PausePanel/ResumeBtn", "Canvas/Hud/PauseBtn"})}}));
     top.push_back(back);
+    add_minimaps(top, kRoadWidth);
 
     if (!write_scene(dir / "pick_and_drop.json", top)) {
         std::cerr << "towngen: cannot write " << (dir / "pick_and_drop.json") << "\n";
