@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kLane = 3.0;          // a lane's middle from the road's centre line
 constexpr double kCarSpeed = 10.0;     // m/s, a little under the autopilot's cruise
-constexpr double kCornerRadius = 7.0;  // where a car starts and ends its turn
+constexpr double kCornerRadius = 6.0;  // where a car starts and ends its turn
 constexpr double kLineFromCentre = 10.6;
 constexpr double kPostCorner = 7.5;  // signal posts on the pavement corners
 constexpr double kGroundY = 0.12;    // the pavement's top
@@ -32,12 +32,13 @@ J point(V p, double y = 0.0) { return vec(p.x, y, p.z); }
 // The four corners of a loop in driving order.
 using Loop = std::vector<V>;
 
-// Round a block in its right-hand lanes, turning left at every crossing:
-// each lane of the town is driven by one block's loop only.
+// Round a block in its right-hand lanes, the block on the right, turning
+// right at every crossing: each lane of the town beside a block is driven by
+// that block's loop only, and no car crosses another lane to turn.
 Loop block_loop(const TownGrid& g, int bi, int bj) {
-    const double x0 = g.line(bi) - kLane, x1 = g.line(bi + 1) + kLane;
-    const double z0 = g.line(bj) - kLane, z1 = g.line(bj + 1) + kLane;
-    return {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}};
+    const double x0 = g.line(bi) + kLane, x1 = g.line(bi + 1) - kLane;
+    const double z0 = g.line(bj) + kLane, z1 = g.line(bj + 1) - kLane;
+    return {{x1, z0}, {x0, z0}, {x0, z1}, {x1, z1}};
 }
 
 // The loop's waypoints starting `along` of the way down edge `edge`, with
