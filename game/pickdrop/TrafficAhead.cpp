@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
+#include "engine/path/PathMover.h"
 #include "game/traffic/Ai_Movement.h"
 #include "game/traffic/TrafficLightStop.h"
 #include "game/traffic/wayrocontroller.h"
@@ -53,6 +54,12 @@ float limit_for(const View& v, const engine::Vec3& where, float half) {
     return limit_for(v, where, half, kLaneHalf + half);
 }
 
+bool stands_for_the_bus(const wayrocontroller& car) {
+    if (!car.move) return true;
+    const auto* mover = car.object().get<engine::PathMover>();
+    return mover && !mover->enabled() && !mover->tween().is_playing();
+}
+
 bool oncoming(const View& v, const engine::Object& car) { return glm::dot(unit(car.forward()), v.ahead) < -0.7f; }
 
 void take(TrafficAhead& out, float limit, const engine::Object& what) {
@@ -82,10 +89,11 @@ TrafficAhead traffic_ahead(const engine::Component& asker, const engine::Object&
     const View v = view_of(bus);
     TrafficAhead out{kNoLimit, {}};
     for (wayrocontroller* car : runtime.find_components<wayrocontroller>()) {
-        // A car held for the bus stays put while the bus is near: waiting for
-        // it would wait for ever, so the bus drives on past it.
-        if (!car->move) continue;
+        // A car held for the bus, or stopped where the bus hit it, stays put
+        // while the bus is near: waiting for it would wait for ever, so the
+        // bus drives on past it.
         const engine::Object& o = car->object();
+        if (stands_for_the_bus(*car)) continue;
         take(out, oncoming(v, o) ? limit_for(v, o.position(), 2.5f, kOncomingHalf) : limit_for(v, o.position(), 2.5f),
              o);
     }
