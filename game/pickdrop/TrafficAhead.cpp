@@ -62,10 +62,11 @@ bool stands_for_the_bus(const wayrocontroller& car) {
 
 bool oncoming(const View& v, const engine::Object& car) { return glm::dot(unit(car.forward()), v.ahead) < -0.7f; }
 
-void take(TrafficAhead& out, float limit, const engine::Object& what) {
+void take(TrafficAhead& out, float limit, const engine::Object& what, bool held = false) {
     if (limit >= out.limit_kmh) return;
     out.limit_kmh = limit;
     out.what = what.path();
+    out.held = held;
 }
 
 void stop_lines(const engine::Runtime& runtime, const View& v, TrafficAhead& out) {
@@ -90,10 +91,13 @@ TrafficAhead traffic_ahead(const engine::Component& asker, const engine::Object&
     TrafficAhead out{kNoLimit, {}};
     for (wayrocontroller* car : runtime.find_components<wayrocontroller>()) {
         // A car held for the bus, or stopped where the bus hit it, stays put
-        // while the bus is near: waiting for it would wait for ever, so the
-        // bus drives on past it.
+        // while the bus is near: the bus drives on past it unless it stands
+        // squarely in the bus's path.
         const engine::Object& o = car->object();
-        if (stands_for_the_bus(*car)) continue;
+        if (stands_for_the_bus(*car)) {
+            take(out, limit_for(v, o.position(), 2.5f, kOncomingHalf), o, true);
+            continue;
+        }
         take(out, oncoming(v, o) ? limit_for(v, o.position(), 2.5f, kOncomingHalf) : limit_for(v, o.position(), 2.5f),
              o);
     }

@@ -63,7 +63,8 @@ TEST_F(TrafficAheadTest, StopsForWhatIsInItsLaneAheadAndIgnoresTheRest) {
         {Thing::car, {4.8f, 0, 12}, 0, true, true, "a car going the same way half in the lane"},
         {Thing::car, {4.8f, 0, 12}, 180, false, false, "an oncoming car held in its own lane"},
         {Thing::car, {1.0f, 0, 11}, 180, true, true, "an oncoming car in the bus's path"},
-        {Thing::held_car, {1.0f, 0, 11}, 90, false, false, "a car held for the bus: it waits for the bus"},
+        {Thing::held_car, {4.0f, 0, 11}, 90, false, false, "a car held for the bus beside its path: pass it"},
+        {Thing::held_car, {1.0f, 0, 11}, 90, true, true, "a car held for the bus in its path"},
         {Thing::pedestrian, {0.5f, 0, 9}, 0, true, true, "someone crossing in front"},
         {Thing::red_line, {0, 0, 7.4f}, 0, true, true, "a red light with the bumper at the line"},
         {Thing::red_line, {0, 0, 30}, 0, false, true, "a red light farther on: slow down"},
@@ -76,6 +77,7 @@ TEST_F(TrafficAheadTest, StopsForWhatIsInItsLaneAheadAndIgnoresTheRest) {
         EXPECT_EQ(seen.limit_kmh < 3.0f, c.stop) << c.what << ": " << seen.limit_kmh;
         EXPECT_EQ(seen.limit_kmh < 40.0f, c.limit) << c.what << ": " << seen.limit_kmh;
         EXPECT_EQ(seen.what, c.limit ? "Thing" : "") << c.what;
+        EXPECT_EQ(seen.held, c.limit && c.thing == Thing::held_car) << c.what;
     }
 }
 
