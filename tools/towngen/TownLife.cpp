@@ -178,10 +178,10 @@ J lamp(const std::string& name, const std::vector<V>& posts, const std::vector<d
     l["active"] = on;
     for (std::size_t k = 0; k < posts.size(); ++k) {
         const double r = yaws[k] * M_PI / 180.0;
-        const V at = posts[k] + V{std::sin(r), std::cos(r)} * 0.2;
+        const V at = posts[k] + V{std::sin(r), std::cos(r)} * 0.22;
         const auto& c = colours[slot];
         J lens = mesh("Lens" + std::to_string(k), "sphere", rgb(c[0], c[1], c[2]), at.x,
-                      kGroundY + 3.92 - 0.32 * slot, at.z, 0.26, 0.26, 0.1, "", 1.0, false);
+                      kGroundY + 3.92 - 0.32 * slot, at.z, 0.4, 0.4, 0.16, "", 1.5, false);
         lens["rotation"] = vec(0, yaws[k], 0);
         add_child(l, lens);
     }
@@ -417,7 +417,7 @@ void place_compass_portrait(J& canvas) {
         if (child.value("name", "") != "Hud") continue;
         for (J& o : child["children"]) {
             if (o.value("name", "") != "Compass") continue;
-            J tall = layout(0.5, 1, 0, -104, 520, 28);
+            J tall = layout(0.5, 1, 0, -172, 520, 28);
             tall["type"] = "UIPortraitLayout";
             o["components"].push_back(tall);
         }
