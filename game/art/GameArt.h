@@ -38,7 +38,7 @@ std::vector<engine::Model> parking_models();
 void add_town_pictures(engine::PictureRegistry& pictures);
 // "steering_wheel", "pedal", "coin".
 void add_game_pictures(engine::PictureRegistry& pictures);
-// "compass_band" (a repeating 360-degree heading band), "quest_icon".
+// "quest_icon", the goal's pin on the compass strip.
 void add_navigation_pictures(engine::PictureRegistry& pictures);
 // "menu_music", "level_music", "engine_hum", "door_chime", "coin", "explosion".
 void add_game_sounds(engine::ClipRegistry& clips);
