@@ -88,7 +88,8 @@ struct MapScene {
     }
 };
 
-// One map of 260 px in the top right corner of a 1280x720 screen, as the driving screen has it.
+// One map of `side` px in the top-left corner of a 1280x720 screen: 204 is the
+// free-mode map of the shipped driving screen there, 150 the levels' map.
 void BM_MinimapDraw(benchmark::State& state) {
     HiddenGlContext gl;
     std::string error;
@@ -103,9 +104,10 @@ void BM_MinimapDraw(benchmark::State& state) {
     // frame pays once whatever it draws: their cost over the baseline,
     // divided by their number, is what one map adds to a frame.
     const int maps = static_cast<int>(state.range(2));
-    const UiRect rect{Vec2(1000.0f, 20.0f), Vec2(260.0f)};
+    const float side = static_cast<float>(state.range(3));
+    const UiRect rect{Vec2(10.0f), Vec2(side)};
     const auto place = [&](int i) {
-        return maps == 1 ? rect : UiRect{Vec2(20.0f + 310.0f * static_cast<float>(i % 4), 20.0f + 340.0f * static_cast<float>(i / 4)), Vec2(260.0f)};
+        return maps == 1 ? rect : UiRect{Vec2(20.0f + 310.0f * static_cast<float>(i % 4), 20.0f + 340.0f * static_cast<float>(i / 4)), Vec2(side)};
     };
     const Vec2 screen(static_cast<float>(gl.width()), static_cast<float>(gl.height()));
     // The first frame builds the roads and makes the textures.
@@ -130,15 +132,17 @@ void BM_MinimapDraw(benchmark::State& state) {
     state.counters["road_builds"] = static_cast<double>(renderer.road_builds());
 }
 BENCHMARK(BM_MinimapDraw)
-    ->ArgNames({"grid", "turning", "maps"})
-    ->Args({1, 1, 1})
-    ->Args({0, 0, 1})
-    ->Args({0, 1, 1})
-    ->Args({0, 1, 8})
-    ->Args({15, 1, 1})
-    ->Args({15, 1, 8})
-    ->Args({30, 1, 1})
-    ->Args({30, 1, 8})
+    ->ArgNames({"grid", "turning", "maps", "side"})
+    ->Args({1, 1, 1, 260})
+    ->Args({0, 0, 1, 260})
+    ->Args({0, 1, 1, 260})
+    ->Args({0, 1, 8, 260})
+    ->Args({0, 1, 8, 204})
+    ->Args({0, 1, 8, 150})
+    ->Args({15, 1, 1, 260})
+    ->Args({15, 1, 8, 260})
+    ->Args({30, 1, 1, 260})
+    ->Args({30, 1, 8, 260})
     ->Unit(benchmark::kMicrosecond);
 
 // The frame around the map: clearing the screen and waiting for the
