@@ -143,6 +143,7 @@ BENCHMARK(BM_MinimapDraw)
     ->Args({15, 1, 8, 260})
     ->Args({30, 1, 1, 260})
     ->Args({30, 1, 8, 260})
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 // The frame around the map: clearing the screen and waiting for the
@@ -157,6 +158,6 @@ void BM_MinimapBaseline(benchmark::State& state) {
         gl.finish();
     }
 }
-BENCHMARK(BM_MinimapBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinimapBaseline)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
