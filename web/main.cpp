@@ -1,6 +1,7 @@
 // The game in a browser's page: the same start-up as the desktop's, then the
 // page's canvas instead of a window. Besides the game, the page's script and
-// its tests may ask where an object is (busgame_probe).
+// its tests may ask where an object is (busgame_probe) and what is saved
+// (busgame_saved).
 #include <emscripten.h>
 
 #include <iostream>
@@ -19,15 +20,19 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Window.h"
+#include "engine/store/Store.h"
+#include "engine/store/StoredText.h"
 #include "engine/ui/Layout.h"
 
 namespace {
 
 engine::Runtime* g_runtime = nullptr;
+engine::Store* g_store = nullptr;
 
 int run_in_page(app::Session& session, const app::Options&) {
     engine::Runtime& runtime = session.runtime();
     g_runtime = &runtime;
+    g_store = &session.store();
     if (auto audio = engine::open_web_audio())
         engine::Audio::of(runtime).set_backend(std::move(audio));
     else
@@ -84,6 +89,16 @@ EMSCRIPTEN_KEEPALIVE const char* busgame_probe(const char* target) {
     }
     json << "}";
     out = json.str();
+    return out.c_str();
+}
+
+// What the game holds under a saved key, as the local storage writes it
+// ("int:5"), or an empty string when it holds nothing there.
+EMSCRIPTEN_KEEPALIVE const char* busgame_saved(const char* key) {
+    static std::string out;
+    out.clear();
+    if (g_store && key)
+        if (const auto value = g_store->peek(key)) out = engine::stored_text(*value);
     return out.c_str();
 }
 
