@@ -207,6 +207,32 @@ function findChromium() {
   throw new Error("no chromium on PATH (set BUSGAME_CHROMIUM)");
 }
 
+// Processor time of a process and everything under it (Linux /proc), in
+// seconds; the browser's processes are not this script's children.
+function treeCpuSeconds(rootPid) {
+  const ticks = 100;
+  const stats = new Map();
+  for (const entry of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const text = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
+      const fields = text.slice(text.lastIndexOf(")") + 2).split(" ");
+      // After the name: state ppid ... utime(12) stime(13) cutime(14) cstime(15), counted from state as 1.
+      stats.set(Number(entry), { ppid: Number(fields[1]), cpu: Number(fields[11]) + Number(fields[12]) + Number(fields[13]) + Number(fields[14]) });
+    } catch {}
+  }
+  let total = 0;
+  const todo = [rootPid];
+  while (todo.length) {
+    const pid = todo.pop();
+    const s = stats.get(pid);
+    if (!s) continue;
+    total += s.cpu;
+    for (const [child, c] of stats) if (c.ppid === pid) todo.push(child);
+  }
+  return total / ticks;
+}
+
 // ---- one phone ----
 async function playOnPhone(browser, base, width, height, full) {
   const label = `${width}x${height}`;
@@ -361,6 +387,9 @@ async function main() {
   try {
     await playOnPhone(browser, base, 360, 640, true);
     await playOnPhone(browser, base, 720, 1280, false);
+    // The browser is this script's child; its own children do the drawing.
+    if (fs.existsSync("/proc/self/stat"))
+      console.log(`WEB: processor time of the browser and this script: ${treeCpuSeconds(process.pid).toFixed(1)} s`);
   } finally {
     await browser.close();
     server.close();
