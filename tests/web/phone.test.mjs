@@ -273,6 +273,33 @@ async function playOnPhone(browser, base, width, height, full) {
       page.evaluate(([w, h]) => { const c = document.getElementById("canvas"); return c.width === w && c.height === h; }, [width, height]));
   }
 
+  if (full) {
+    // The browser's back button is the game's back key: it closes the settings.
+    await tap(page, cdp, "Canvas/MainPanel/SettingsBtn");
+    await centreOf(page, "Canvas/SettingsPanel/Box/BackBtn");
+    await page.evaluate(() => history.back());
+    await waitFor("the back button to close the settings", 10, async () => {
+      const p = await probe(page, "Canvas/SettingsPanel");
+      return p.found && !p.active;
+    }).then(() => check(true, `${label}: the browser's back button steps back in the menu`),
+      (e) => check(false, `${label}: ${e.message}`));
+
+    // A link opens in a new tab, and the game's page stays. The address is
+    // answered here: the test machine has no way out.
+    await page.context().route(/privacy\.example\.org/, (route) =>
+      route.fulfill({ status: 200, contentType: "text/html", body: "<p>privacy</p>" }));
+    const opened = page.context().waitForEvent("page", { timeout: 15000 });
+    await tap(page, cdp, "Canvas/MainPanel/PrivacyBtn");
+    const tab = await opened.catch(() => null);
+    check(tab !== null, `${label}: the privacy link opens a new tab`);
+    if (tab) {
+      await tab.waitForURL(/privacy\.example\.org/, { timeout: 15000 }).catch(() => {});
+      check(/privacy\.example\.org/.test(tab.url()), `${label}: the tab shows the privacy address (${tab.url()})`);
+      await tab.close();
+    }
+    check((await probe(page, "")).scene === "MainMenu", `${label}: the game's page still runs the menu`);
+  }
+
   // A setting by touch: music off.
   await tap(page, cdp, "Canvas/MainPanel/SettingsBtn");
   await tap(page, cdp, "Canvas/SettingsPanel/Box/MusicOffBtn");
