@@ -79,8 +79,7 @@ EMSCRIPTEN_KEEPALIVE const char* busgame_probe(const char* target) {
         json << ",\"found\":true,\"active\":" << (object->active() ? "true" : "false");
         engine::UiRect rect;
         if (engine::ui_rect(*object, rect))
-            json << ",\"rect\":[" << rect.min.x << "," << rect.min.y << "," << rect.size.x << "," << rect.size.y
-                 << "]";
+            json << ",\"rect\":[" << rect.min.x << "," << rect.min.y << "," << rect.size.x << "," << rect.size.y << "]";
         const engine::Vec3 p = object->position();
         json << ",\"position\":[" << p.x << "," << p.y << "," << p.z << "]";
     } else {

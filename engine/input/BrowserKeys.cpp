@@ -20,14 +20,29 @@ std::string lower(std::string s) {
 
 std::string browser_key_name(const std::string& code) {
     static const std::map<std::string, std::string> named = {
-        {"ArrowUp", "up"},          {"ArrowDown", "down"},          {"ArrowLeft", "left"},
-        {"ArrowRight", "right"},    {"Space", "space"},             {"Escape", "escape"},
-        {"BrowserBack", "escape"},  {"Enter", "return"},            {"NumpadEnter", "return"},
-        {"Tab", "tab"},             {"Backspace", "backspace"},     {"Delete", "delete"},
-        {"Insert", "insert"},       {"Home", "home"},               {"End", "end"},
-        {"PageUp", "pageup"},       {"PageDown", "pagedown"},       {"ShiftLeft", "left_shift"},
-        {"ShiftRight", "right_shift"}, {"ControlLeft", "left_ctrl"}, {"ControlRight", "right_ctrl"},
-        {"AltLeft", "left_alt"},    {"AltRight", "right_alt"},
+        {"ArrowUp", "up"},
+        {"ArrowDown", "down"},
+        {"ArrowLeft", "left"},
+        {"ArrowRight", "right"},
+        {"Space", "space"},
+        {"Escape", "escape"},
+        {"BrowserBack", "escape"},
+        {"Enter", "return"},
+        {"NumpadEnter", "return"},
+        {"Tab", "tab"},
+        {"Backspace", "backspace"},
+        {"Delete", "delete"},
+        {"Insert", "insert"},
+        {"Home", "home"},
+        {"End", "end"},
+        {"PageUp", "pageup"},
+        {"PageDown", "pagedown"},
+        {"ShiftLeft", "left_shift"},
+        {"ShiftRight", "right_shift"},
+        {"ControlLeft", "left_ctrl"},
+        {"ControlRight", "right_ctrl"},
+        {"AltLeft", "left_alt"},
+        {"AltRight", "right_alt"},
     };
     if (const auto it = named.find(code); it != named.end()) return it->second;
     // "KeyA" and "Digit1": one letter or digit after the prefix.
@@ -45,9 +60,9 @@ std::string browser_key_name(const std::string& code) {
 }
 
 const char* browser_pad_button(int index) {
-    static const char* const names[] = {"a",          "b",          "x",    "y",     "leftshoulder", "rightshoulder",
-                                        nullptr,      nullptr,      "back", "start", "leftstick",    "rightstick",
-                                        "dpup",       "dpdown",     "dpleft", "dpright", "guide"};
+    static const char* const names[] = {"a",     "b",      "x",      "y",       "leftshoulder", "rightshoulder",
+                                        nullptr, nullptr,  "back",   "start",   "leftstick",    "rightstick",
+                                        "dpup",  "dpdown", "dpleft", "dpright", "guide"};
     if (index < 0 || index >= static_cast<int>(std::size(names))) return nullptr;
     return names[index];
 }

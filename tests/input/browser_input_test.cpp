@@ -16,18 +16,31 @@ TEST(BrowserKeys, CodesGetTheDesktopWindowsNames) {
         const char* code;
         const char* name;
     } cases[] = {
-        {"KeyA", "a"},        {"KeyZ", "z"},           {"Digit0", "0"},          {"Digit9", "9"},
-        {"ArrowUp", "up"},    {"ArrowLeft", "left"},   {"Space", "space"},       {"Escape", "escape"},
-        {"BrowserBack", "escape"}, {"Enter", "return"}, {"NumpadEnter", "return"}, {"ShiftLeft", "left_shift"},
-        {"ControlRight", "right_ctrl"}, {"AltLeft", "left_alt"}, {"PageDown", "pagedown"}, {"F1", "f1"},
-        {"F12", "f12"},       {"Backspace", "backspace"},
+        {"KeyA", "a"},
+        {"KeyZ", "z"},
+        {"Digit0", "0"},
+        {"Digit9", "9"},
+        {"ArrowUp", "up"},
+        {"ArrowLeft", "left"},
+        {"Space", "space"},
+        {"Escape", "escape"},
+        {"BrowserBack", "escape"},
+        {"Enter", "return"},
+        {"NumpadEnter", "return"},
+        {"ShiftLeft", "left_shift"},
+        {"ControlRight", "right_ctrl"},
+        {"AltLeft", "left_alt"},
+        {"PageDown", "pagedown"},
+        {"F1", "f1"},
+        {"F12", "f12"},
+        {"Backspace", "backspace"},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::browser_key_name(c.code), c.name) << c.code;
 }
 
 TEST(BrowserKeys, CodesWithoutANameGiveNone) {
-    for (const char* code : {"", "Key", "KeyAB", "Keya", "Digit", "Digit10", "F0", "F13", "F01", "MetaLeft",
-                             "Numpad5", "IntlBackslash", "Unidentified"})
+    for (const char* code : {"", "Key", "KeyAB", "Keya", "Digit", "Digit10", "F0", "F13", "F01", "MetaLeft", "Numpad5",
+                             "IntlBackslash", "Unidentified"})
         EXPECT_EQ(engine::browser_key_name(code), "") << code;
 }
 

@@ -12,12 +12,12 @@ TEST(CanvasSize, FollowsTheRatioUpToTheCap) {
         double w, h, ratio;
         int want_w, want_h;
     } cases[] = {
-        {360, 640, 1.0, 360, 640},      // a plain screen
-        {360, 640, 2.0, 720, 1280},     // a phone at 2x
-        {412, 915, 2.625, 824, 1830},   // a phone at 2.625x is drawn at 2x
-        {393, 852, 3.0, 786, 1704},     // 3x too
-        {640, 360, 2.0, 1280, 720},     // turned on its side
-        {360, 640, 1.5, 540, 960},      // below the cap the ratio stays
+        {360, 640, 1.0, 360, 640},     // a plain screen
+        {360, 640, 2.0, 720, 1280},    // a phone at 2x
+        {412, 915, 2.625, 824, 1830},  // a phone at 2.625x is drawn at 2x
+        {393, 852, 3.0, 786, 1704},    // 3x too
+        {640, 360, 2.0, 1280, 720},    // turned on its side
+        {360, 640, 1.5, 540, 960},     // below the cap the ratio stays
     };
     for (const auto& c : cases) {
         const engine::CanvasPixels p = engine::canvas_pixels(c.w, c.h, c.ratio);
@@ -42,8 +42,8 @@ TEST(CanvasSize, OddSizesAndRatiosGiveAUsableCanvas) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double w, h, ratio;
-    } cases[] = {{0, 0, 1}, {-5, 100, 1}, {100, 100, 0}, {100, 100, -2}, {100, 100, nan}, {nan, 100, 1},
-                 {100, inf, 1}, {0.3, 0.3, 3}};
+    } cases[] = {{0, 0, 1},       {-5, 100, 1},  {100, 100, 0}, {100, 100, -2},
+                 {100, 100, nan}, {nan, 100, 1}, {100, inf, 1}, {0.3, 0.3, 3}};
     for (const auto& c : cases) {
         const engine::CanvasPixels p = engine::canvas_pixels(c.w, c.h, c.ratio);
         EXPECT_GE(p.width, 1);

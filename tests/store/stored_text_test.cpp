@@ -34,15 +34,23 @@ TEST(StoredText, EveryTypeReadsBackAsWritten) {
     for (const StoredValue& v : values) {
         StoredValue back;
         std::string error;
-        ASSERT_TRUE(engine::parse_stored_text(engine::stored_text(v), back, error)) << engine::stored_text(v) << ": " << error;
+        ASSERT_TRUE(engine::parse_stored_text(engine::stored_text(v), back, error))
+            << engine::stored_text(v) << ": " << error;
         EXPECT_EQ(back, v) << engine::stored_text(v);
     }
 }
 
 TEST(StoredText, FloatsReadBackBitForBit) {
-    const float values[] = {0.0f,  -0.0f, 0.1f, 1.0f / 3.0f, 123456.789f, std::numeric_limits<float>::min(),
-                            std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
-                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    const float values[] = {0.0f,
+                            -0.0f,
+                            0.1f,
+                            1.0f / 3.0f,
+                            123456.789f,
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
     for (const float f : values) {
         StoredValue back;
         std::string error;
@@ -61,21 +69,21 @@ TEST(StoredText, TheTypeIsWrittenInFront) {
 
 TEST(StoredText, BadTextIsRefusedAndLeavesTheValueAlone) {
     const char* bad[] = {
-        "",               // nothing
-        "42",             // no type
-        "Int:42",         // the type is case-sensitive
-        "int:",           // no number
-        "int: 42",        // a blank before the number
-        "int:42abc",      // trailing text
-        "int:4.5",        // not whole
-        "int:2147483648", // one past 32 bits
+        "",                // nothing
+        "42",              // no type
+        "Int:42",          // the type is case-sensitive
+        "int:",            // no number
+        "int: 42",         // a blank before the number
+        "int:42abc",       // trailing text
+        "int:4.5",         // not whole
+        "int:2147483648",  // one past 32 bits
         "int:-2147483649",
         "int:99999999999999999999999",
         "float:",
         "float:loud",
         "float:1.5x",
-        "float:1e39",     // too large for a float
-        "bool:true",      // no such type
+        "float:1e39",  // too large for a float
+        "bool:true",   // no such type
     };
     for (const char* text : bad) {
         StoredValue value = std::int32_t{7};
