@@ -36,8 +36,11 @@ EM_JS(void, web_audio_upload, (int id, const short* samples, int count, int rate
 
 EM_JS(void, web_audio_forget, (int id), { delete Module.busgameSound.buffers[id]; });
 
-EM_JS(void, web_audio_play, (int voice, int clip, int loop, double volume), {
+// 0 when the voice cannot play: a one-shot before the player's first touch,
+// which would otherwise sound late, whenever the page is let to play.
+EM_JS(int, web_audio_play, (int voice, int clip, int loop, double volume), {
     var s = Module.busgameSound;
+    if (!loop && s.ctx.state !== "running") return 0;
     var source = s.ctx.createBufferSource();
     source.buffer = s.buffers[clip];
     source.loop = !!loop;
@@ -53,6 +56,7 @@ EM_JS(void, web_audio_play, (int voice, int clip, int loop, double volume), {
     };
     s.voices[voice] = v;
     source.start();
+    return 1;
 });
 
 EM_JS(void, web_audio_stop, (int voice), {
@@ -87,7 +91,7 @@ public:
         if (!clip || clip->samples.empty() || clip->sample_rate <= 0) return 0;
         const int buffer = buffer_for(clip);
         const VoiceId id = next_++;
-        web_audio_play(static_cast<int>(id), buffer, loop ? 1 : 0, safe_volume(volume));
+        if (!web_audio_play(static_cast<int>(id), buffer, loop ? 1 : 0, safe_volume(volume))) return 0;
         return id;
     }
     void stop(VoiceId voice) override { web_audio_stop(static_cast<int>(voice)); }

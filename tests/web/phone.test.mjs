@@ -300,6 +300,10 @@ async function playOnPhone(browser, base, width, height, full) {
     check((await probe(page, "")).scene === "MainMenu", `${label}: the game's page still runs the menu`);
   }
 
+  // The first touch has let the page make sound.
+  check((await page.evaluate(() => Module.busgameAudio && Module.busgameAudio.state)) === "running",
+    `${label}: sound runs after the first touch`);
+
   // A setting by touch: music off.
   await tap(page, cdp, "Canvas/MainPanel/SettingsBtn");
   await tap(page, cdp, "Canvas/SettingsPanel/Box/MusicOffBtn");
@@ -400,6 +404,20 @@ async function playOnPhone(browser, base, width, height, full) {
   await context.close();
 }
 
+// A 3x phone: the canvas is drawn at 2x, sharp but affordable.
+async function pixelRatioCapped(browser, base) {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  await page.goto(`${base}/index.html`);
+  const size = await waitFor("the canvas at 3x", 60, () =>
+    page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return window.Module && Module.busgameReady && c.width > 360 ? [c.width, c.height] : null;
+    }));
+  check(size[0] === 720 && size[1] === 1280, `360x640 at 3x: the canvas draws ${size[0]}x${size[1]} pixels (2x)`);
+  await context.close();
+}
+
 async function main() {
   for (const f of ["index.html", "index.js", "index.wasm", "index.data"])
     if (!fs.existsSync(path.join(buildDir, f))) throw new Error(`${path.join(buildDir, f)} is missing (run scripts/web)`);
@@ -414,6 +432,7 @@ async function main() {
   try {
     await playOnPhone(browser, base, 360, 640, true);
     await playOnPhone(browser, base, 720, 1280, false);
+    await pixelRatioCapped(browser, base);
     // The browser is this script's child; its own children do the drawing.
     if (fs.existsSync("/proc/self/stat"))
       console.log(`WEB: processor time of the browser and this script: ${treeCpuSeconds(process.pid).toFixed(1)} s`);
