@@ -59,12 +59,7 @@ struct SpawnSetup {
 };
 #ifdef __EMSCRIPTEN__
 // A page opens links in a new tab, with no way back into the game's page.
-EM_JS(int, web_open_tab, (const char* url), {
-    var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
-    // With noopener the browser returns null even when the tab opened; only
-    // an exception means it refused.
-    return 1;
-});
+EM_JS(void, web_open_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
 
 EM_JS(void, web_vibrate, (int ms), {
     if (navigator.vibrate) navigator.vibrate(ms);

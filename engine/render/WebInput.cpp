@@ -48,8 +48,10 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* self) {
     auto* in = static_cast<WebInput*>(self);
     const std::string code = e->code;
     in->key(code, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat != 0);
-    // Keys the game uses are its own; the rest (reload, developer tools) stay the browser's.
-    return WebInput::key_name(code).empty() ? EM_FALSE : EM_TRUE;
+    // Keys the game uses are its own; the rest, and the function keys
+    // (reload, full screen, developer tools), stay the browser's.
+    const std::string name = WebInput::key_name(code);
+    return name.empty() || (name.size() >= 2 && name[0] == 'f') ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL on_motion(int, const EmscriptenDeviceMotionEvent* e, void* self) {
