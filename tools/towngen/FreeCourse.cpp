@@ -48,7 +48,7 @@ const std::vector<Station> kStations = {{12, 3, 1}, {21, 12, -1}, {15, 24, -1}, 
 // A full tank lasts about eleven minutes: 8 to 12 deliveries of the
 // circuit's average length (docs/levels.md, "Free mode").
 constexpr double kStartFuel = 100;
-constexpr double kFuelPerSecond = 0.15;
+constexpr double kFuelPerSecond = 0.1;
 
 constexpr const char* kCourse = "FreeMode";
 constexpr int kPassengerTemplates = 2;
