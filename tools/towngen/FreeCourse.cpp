@@ -263,10 +263,26 @@ J passenger(const FreeTown& t, int k) {
     return p;
 }
 
+// The coin counter as a plate like the timer's, a coin beside the figure.
+void dress_coin_counter(J& hud) {
+    J* coins = child_named(hud, "CoinImg");
+    if (!coins) return;
+    if (J* image = component_of(*coins, "UIImage"))
+        (*image)["fields"] = {{"color", rgb(0.08, 0.1, 0.16)}, {"alpha", 0.8}, {"picture", "rounded_rect"}};
+    J icon = ui("Coin", 0.5, 0.5, -62, 0, 40, 40);
+    add_comp(icon, comp("UIImage", {{"picture", "coin"}}));
+    (*coins)["children"].insert((*coins)["children"].begin(), icon);
+    if (J* figure = child_named(*coins, "CoinsText"))
+        if (J* l = component_of(*figure, "UIRectLayout")) (*l)["fields"]["anchored_position"][0] = 22;
+}
+
 }  // namespace
 
 void add_free_mode_screen(J& canvas) {
-    if (J* hud = child_named(canvas, "Hud")) add_child(*hud, fuel_gauge());
+    if (J* hud = child_named(canvas, "Hud")) {
+        dress_coin_counter(*hud);
+        add_child(*hud, fuel_gauge());
+    }
     add_child(canvas, refill_panel());
     add_pause_note(canvas);
 }
