@@ -45,6 +45,10 @@ struct Station {
 };
 const std::vector<Station> kStations = {{12, 3, 1}, {21, 12, -1}, {15, 24, -1}, {6, 15, 1}};
 
+// Barriers at the kerb on the circuit's roads, as the levels have them; in
+// free mode knocking one costs nothing but time.
+const std::vector<Station> kBarriers = {{12, 4, -1}, {18, 15, 1}, {4, 18, -1}};
+
 // A full tank lasts about eleven minutes: 8 to 12 deliveries of the
 // circuit's average length (docs/levels.md, "Free mode").
 constexpr double kStartFuel = 100;
@@ -159,6 +163,21 @@ J station(const FreeTown& t, std::size_t k) {
     return o;
 }
 
+J barrier(const FreeTown& t, std::size_t k) {
+    const Station& s = kBarriers[k];
+    const Place c = at(t, s.i, s.j);
+    const bool along_z = s.i % 6 == 0;
+    const double off = t.road_width / 2 - 0.6;
+    J f = obj("Barrier" + std::to_string(k + 1));
+    f["tag"] = "FailPoint";
+    pos(f, along_z ? c.x + s.side * off : c.x, 0, along_z ? c.z : c.z + s.side * off);
+    f["rotation"] = vec(0, along_z ? 0 : 90, 0);
+    add_comp(f, box_collider(0.8, 1.2, 6, 0.6));
+    add_child(f, mesh("Barrier", "box", rgb(0.95, 0.45, 0.1), 0, 0.6, 0, 0.6, 0.9, 6, "checker", 0.2));
+    add_child(f, model("Cone", "traffic_cone", 0, 0, -3.6));
+    return f;
+}
+
 J course(const FreeTown& t) {
     J o = obj(kCourse);
     o["active"] = false;
@@ -186,6 +205,9 @@ J course(const FreeTown& t) {
     }
     add_comp(stations, comp("NearestStationMarker", {{"stations", list}}));
     add_child(o, stations);
+    J works = obj("RoadWorks");
+    for (std::size_t k = 0; k < kBarriers.size(); ++k) add_child(works, barrier(t, k));
+    add_child(o, works);
     return o;
 }
 
@@ -297,6 +319,9 @@ bool add_free_course(std::vector<J>& top, const FreeTown& town, const std::files
             f["freeModerails"] = "Levels";
             f["refillBar"] = "Canvas/Hud/FuelGauge";
             f["petrolBaranel"] = "Canvas/Hud/FuelGauge/Gauge";
+            // The clock the scene start switches on is the one inside the
+            // timer plate: in free mode the plate stays hidden under the coins.
+            f["timer"] = "Canvas/Hud/Timer/TimeText";
         }
     J drops = J::array();
     for (std::size_t k = 0; k < kStages.size(); ++k) drops.push_back(stage_path(k) + "/DropStop");
