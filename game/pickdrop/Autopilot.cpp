@@ -242,7 +242,8 @@ void Autopilot::watch_stages(GamePlayPickDrop& level, bool frozen) {
     if (frozen && !was_frozen_ && !at_goal) held_at_ = Goal::none;
     if (frozen && !was_frozen_ && at_goal) {
         held_at_ = goal_kind_;
-        if (goal_object_) served_.push_back(goal_object_);
+        // Free mode comes round to its stops again: the course says what is next.
+        if (goal_object_ && !level.isFreeMode) served_.push_back(goal_object_);
         if (goal_kind_ == Goal::pick_up) stage("reached the pick-up stop");
         if (goal_kind_ == Goal::drop_off) stage("reached the drop-off stop");
         if (goal_kind_ == Goal::finish) stage("reached the finish point");
