@@ -20,8 +20,26 @@
 #include "game/pickdrop/GamePlayPickDrop.h"
 #include "tests/common/ShippedGameTest.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BUSGAME_SOAK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BUSGAME_SOAK_UNDER_ASAN 1
+#endif
+#endif
+
 namespace {
 
+#ifdef BUSGAME_SOAK_UNDER_ASAN
+// The sanitizer keeps freed memory in quarantine and runs some forty times
+// slower: resident memory says nothing there, and a shorter run is enough
+// to look for memory faults. The plain build measures.
+constexpr bool kMeasureMemory = false;
+constexpr int kHalfHour = 12;
+#else
+constexpr bool kMeasureMemory = true;
+constexpr int kHalfHour = 30;
+#endif
 constexpr int kFramesPerMinute = 60 * 60;
 constexpr int kSettledMinute = 5;
 constexpr long kAllowedGrowthBytes = 1024 * 1024;
@@ -102,7 +120,7 @@ protected:
             window = now;
         }
         const Sample end = sample();
-        EXPECT_LT(end.resident - settled.resident, kAllowedGrowthBytes);
+        if (kMeasureMemory) EXPECT_LT(end.resident - settled.resident, kAllowedGrowthBytes);
         EXPECT_GE(refuels, minutes / 20) << "the autopilot refuels about every quarter of an hour";
         std::cout << "free-mode soak, " << minutes << " min: " << end.deliveries << " deliveries, " << refuels
                   << " refuels; objects " << settled.objects << " at minute 5, " << end.objects
@@ -117,7 +135,7 @@ protected:
     std::size_t in_flight = 0;
 };
 
-TEST_F(FreeModeSoak, HalfAnHourKeepsDeliveringWithoutGrowing) { soak(30); }
+TEST_F(FreeModeSoak, HalfAnHourKeepsDeliveringWithoutGrowing) { soak(kHalfHour); }
 
 TEST_F(FreeModeSoak, TwoHoursKeepDeliveringWithoutGrowing) {
     const char* long_tests = std::getenv("BUSGAME_LONG_TESTS");
