@@ -10,10 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/Ui.h"
 #include "engine/vehicle/BusVehicle.h"
 #include "engine/vehicle/OnScreenControls.h"
 #include "game/passengers/PickUpPoint.h"
-#include "engine/ui/Ui.h"
 #include "game/pickdrop/FinishPointPickDropScript.h"
 #include "game/pickdrop/FreeMode.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
@@ -274,7 +274,8 @@ float Autopilot::road_metres(const engine::Vec3& from, const engine::Vec3& to) {
     if (route.empty()) return glm::distance(flat(from), flat(to));
     float metres = best_a + best_b;
     for (std::size_t k = 1; k < route.size(); ++k)
-        metres += glm::distance(points[static_cast<std::size_t>(route[k - 1])], points[static_cast<std::size_t>(route[k])]);
+        metres +=
+            glm::distance(points[static_cast<std::size_t>(route[k - 1])], points[static_cast<std::size_t>(route[k])]);
     return metres;
 }
 
@@ -337,8 +338,7 @@ bool Autopilot::answer_refill_offer(FreeMode& course) {
     panel->get_all_in_children<engine::Button>(buttons);
     for (engine::Button* button : buttons) {
         const auto& bindings = button->on_click.bindings();
-        if (std::none_of(bindings.begin(), bindings.end(), [&](const auto& b) { return b.method == method; }))
-            continue;
+        if (std::none_of(bindings.begin(), bindings.end(), [&](const auto& b) { return b.method == method; })) continue;
         // A tap as a player makes it: press and release.
         button->on_pointer_down(engine::PointerEvent{});
         button->on_pointer_up(engine::PointerEvent{});

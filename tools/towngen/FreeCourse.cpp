@@ -25,16 +25,16 @@ struct StagePair {
 // In circuit order: each drop-off leads on to the next pick-up, and the last
 // back to the first.
 const std::vector<StagePair> kStages = {
-    {{12, 8, 0}, {16, 12, 90}},    // the high street, then east
-    {{20, 6, 90}, {24, 16, 0}},    // the east edge
-    {{24, 20, 0}, {22, 24, 90}},   // the north-east corner
-    {{18, 20, 180}, {16, 18, 90}}, // back into town
-    {{10, 18, 90}, {6, 21, 0}},    // the north-west
-    {{3, 18, 270}, {0, 15, 0}},    // the west edge
-    {{0, 9, 0}, {3, 6, 270}},      // down the west side
-    {{6, 4, 180}, {9, 0, 270}},    // the south-west
-    {{20, 0, 270}, {24, 4, 180}},  // along the south edge
-    {{24, 9, 180}, {15, 12, 270}}, // the east road and back to the middle
+    {{12, 8, 0}, {16, 12, 90}},     // the high street, then east
+    {{20, 6, 90}, {24, 16, 0}},     // the east edge
+    {{24, 20, 0}, {22, 24, 90}},    // the north-east corner
+    {{18, 20, 180}, {16, 18, 90}},  // back into town
+    {{10, 18, 90}, {6, 21, 0}},     // the north-west
+    {{3, 18, 270}, {0, 15, 0}},     // the west edge
+    {{0, 9, 0}, {3, 6, 270}},       // down the west side
+    {{6, 4, 180}, {9, 0, 270}},     // the south-west
+    {{20, 0, 270}, {24, 4, 180}},   // along the south edge
+    {{24, 9, 180}, {15, 12, 270}},  // the east road and back to the middle
 };
 
 // Fuel stations in lay-bys at the middle of a block of road, spread over the
@@ -127,8 +127,8 @@ J stage(const FreeTown& t, std::size_t k) {
         // The first lap's passengers stand ready; later ones are spawned.
         if (k == 0) {
             const std::string name = "Passenger" + std::to_string(w + 1);
-            J ps = waiting_passenger(t, name, path + "/" + spot["name"].get<std::string>() + "/" + name, {0, 0},
-                                     facing, 11 + w);
+            J ps = waiting_passenger(t, name, path + "/" + spot["name"].get<std::string>() + "/" + name, {0, 0}, facing,
+                                     11 + w);
             ps["position"] = vec(0, 0, 0);
             add_child(spot, ps);
         }
@@ -259,9 +259,10 @@ J refill_panel() {
     J p = panel("RefillPanel", 520, 400);
     add_child(p, text("Title", "FUEL STATION", 40, 0.5, 0.5, 0, 140, 460, 60));
     add_child(p, text("Offer", "Fill the tank? It is free.", 26, 0.5, 0.5, 0, 75, 460, 40));
-    add_child(p, button("RefuelBtn", "REFUEL", "OnRefillFuleTank", 0, -20, 260, 60, std::string(kCourse) + "#FreeMode"));
-    add_child(p, button("NoThanksBtn", "NO THANKS", "OnCancleRefill", 0, -105, 260, 60,
-                        std::string(kCourse) + "#FreeMode"));
+    add_child(p,
+              button("RefuelBtn", "REFUEL", "OnRefillFuleTank", 0, -20, 260, 60, std::string(kCourse) + "#FreeMode"));
+    add_child(
+        p, button("NoThanksBtn", "NO THANKS", "OnCancleRefill", 0, -105, 260, 60, std::string(kCourse) + "#FreeMode"));
     return p;
 }
 
