@@ -42,6 +42,11 @@ constexpr float kStuckSeconds = 2.5f;
 constexpr float kReverseSeconds = 2.0f;
 // Long enough to leave a car that waits for the bus more than 20 m behind.
 constexpr float kBackOffSeconds = 4.5f;
+// Backing off twice from the same held car did not free the way: both wait
+// for each other. Then the bus keeps this far right of the road's middle
+// for a while and passes the standing car.
+constexpr float kPassRightMetres = 3.0f;
+constexpr float kPassRightSeconds = 8.0f;
 // Below this the traffic ahead leaves no room to roll: the bus stands and waits.
 constexpr float kWaitKmh = 3.0f;
 // Free mode: a boarding and a drop-off hold the bus about this long together.
@@ -440,6 +445,10 @@ void Autopilot::steer(engine::VehicleControls& controls, const engine::Object& b
 
     const engine::Vec3 forward = glm::normalize(flat(b.forward()) + engine::Vec3(0.0f, 0.0f, 1e-6f));
     const engine::Vec3 right(forward.z, 0.0f, -forward.x);
+    if (pass_right_for_ > 0.0f) {
+        pass_right_for_ -= runtime().dt();
+        aim += right * kPassRightMetres;
+    }
     const engine::Vec3 d = aim - at;
     const float dist2 = std::max(glm::dot(d, d), 1.0f);
     const float lateral = glm::dot(d, right);
@@ -493,7 +502,21 @@ bool Autopilot::wait_for_traffic(engine::VehicleControls& controls, const engine
     const TrafficAhead traffic = traffic_ahead(*this, b);
     wanted = std::min(wanted, traffic.limit_kmh);
     const bool stop = wanted < kWaitKmh;
+    if (stop && traffic.held && pass_right_for_ > 0.0f) {
+        // A held car stands still: go round it.
+        wanted = turn_kmh;
+        return false;
+    }
     if (stop && traffic.held) {
+        back_offs_ = traffic.what == backed_off_from_ ? back_offs_ + 1 : 1;
+        backed_off_from_ = traffic.what;
+        if (back_offs_ > 2) {
+            back_offs_ = 0;
+            pass_right_for_ = kPassRightSeconds;
+            engine::Log::info("AUTOPILOT: passing '" + traffic.what + "' on the right");
+            wanted = turn_kmh;
+            return false;
+        }
         // It will not move while the bus is near: back off until it may.
         engine::Log::info("AUTOPILOT: backing off from '" + traffic.what + "', which waits for the bus to leave");
         waiting_for_.clear();

@@ -107,6 +107,9 @@ private:
     float reverse_for_ = 0.0f;
     std::string waiting_for_;
     std::vector<std::vector<std::int32_t>> next_points_;
+    std::string backed_off_from_;
+    int back_offs_ = 0;
+    float pass_right_for_ = 0.0f;
     bool refuel_wanted_ = false;
     engine::ObjectRef checked_stop_;
     engine::ObjectRef delivered_drop_;

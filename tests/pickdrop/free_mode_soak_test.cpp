@@ -31,14 +31,13 @@
 namespace {
 
 #ifdef BUSGAME_SOAK_UNDER_ASAN
-// The sanitizer keeps freed memory in quarantine and runs some forty times
-// slower: resident memory says nothing there, and a shorter run is enough
-// to look for memory faults. The plain build measures.
-constexpr bool kMeasureMemory = false;
-constexpr int kHalfHour = 12;
+// The sanitizer keeps freed memory in quarantine, so resident memory says
+// nothing there, and it runs the town's traffic some forty times slower: half
+// an hour would take a quarter of an hour. The free-mode scenarios run under
+// it instead; the plain build soaks.
+constexpr bool kUnderSanitizer = true;
 #else
-constexpr bool kMeasureMemory = true;
-constexpr int kHalfHour = 30;
+constexpr bool kUnderSanitizer = false;
 #endif
 constexpr int kFramesPerMinute = 60 * 60;
 constexpr int kSettledMinute = 5;
@@ -120,7 +119,7 @@ protected:
             window = now;
         }
         const Sample end = sample();
-        if (kMeasureMemory) EXPECT_LT(end.resident - settled.resident, kAllowedGrowthBytes);
+        EXPECT_LT(end.resident - settled.resident, kAllowedGrowthBytes);
         EXPECT_GE(refuels, minutes / 20) << "the autopilot refuels about every quarter of an hour";
         std::cout << "free-mode soak, " << minutes << " min: " << end.deliveries << " deliveries, " << refuels
                   << " refuels; objects " << settled.objects << " at minute 5, " << end.objects
@@ -135,11 +134,15 @@ protected:
     std::size_t in_flight = 0;
 };
 
-TEST_F(FreeModeSoak, HalfAnHourKeepsDeliveringWithoutGrowing) { soak(kHalfHour); }
+TEST_F(FreeModeSoak, HalfAnHourKeepsDeliveringWithoutGrowing) {
+    if (kUnderSanitizer) GTEST_SKIP() << "the plain build soaks";
+    soak(30);
+}
 
 TEST_F(FreeModeSoak, TwoHoursKeepDeliveringWithoutGrowing) {
     const char* long_tests = std::getenv("BUSGAME_LONG_TESTS");
     if (!long_tests || std::string(long_tests) != "1") GTEST_SKIP() << "run by scripts/test --long";
+    if (kUnderSanitizer) GTEST_SKIP() << "the plain build soaks";
     soak(120);
 }
 

@@ -52,7 +52,7 @@ const std::vector<Station> kBarriers = {{12, 4, -1}, {18, 15, 1}, {4, 18, -1}};
 // A full tank lasts about eleven minutes: 8 to 12 deliveries of the
 // circuit's average length (docs/levels.md, "Free mode").
 constexpr double kStartFuel = 100;
-constexpr double kFuelPerSecond = 0.1;
+constexpr double kFuelPerSecond = 0.085;
 
 constexpr const char* kCourse = "FreeMode";
 constexpr int kPassengerTemplates = 2;
