@@ -241,7 +241,8 @@ J portrait(double ax, double ay, double x, double y, double w, double h) {
 J fuel_gauge() {
     J gauge = ui("FuelGauge", 0.5, 1, 0, -kHudRow - 112, 320, 44);
     gauge["active"] = false;
-    add_comp(gauge, portrait(0.5, 1, 0, -182, 340, 44));
+    // Held upright, under the compass strip that sits below the objective there.
+    add_comp(gauge, portrait(0.5, 1, 0, -218, 340, 44));
     J plate = ui("Gauge", 0.5, 0.5, 0, 0, 320, 44);
     add_comp(plate, comp("UIImage", {{"color", rgb(0.08, 0.1, 0.16)}, {"alpha", 0.8}, {"picture", "rounded_rect"}}));
     add_child(plate, text("Label", "FUEL", 22, 0.5, 0.5, -118, 0, 70, 36));
