@@ -86,8 +86,7 @@ bool ParticleRenderer::init(std::string& error) {
     if (!quad_program_) return false;
     point_view_proj_at_ = glGetUniformLocation(point_program_, "u_view_proj");
     quad_view_proj_at_ = glGetUniformLocation(quad_program_, "u_view_proj");
-    driver_largest_point_ = driver_largest_point();
-    largest_point_ = driver_largest_point_;
+    largest_point_ = driver_largest_point();
 
     glGenVertexArrays(1, &point_vao_);
     glGenBuffers(1, &point_buffer_);
@@ -116,10 +115,6 @@ bool ParticleRenderer::init(std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, quad_stride, reinterpret_cast<void*>(offsetof(Corner, color)));
     glBindVertexArray(0);
     return true;
-}
-
-void ParticleRenderer::set_largest_point(float pixels) {
-    largest_point_ = std::isfinite(pixels) ? std::clamp(pixels, 0.0f, driver_largest_point_) : driver_largest_point_;
 }
 
 // Two triangles per quad; the list only grows, to the most quads seen at once.

@@ -49,11 +49,6 @@ public:
     // Into the framebuffer bound now, after the opaque world and the sky.
     Drawn draw(const Mat4& view_proj);
 
-    // The largest point side in pixels used (at most the driver's); 0 draws
-    // every dot as a quad. For checking that both kinds look the same.
-    void set_largest_point(float pixels);
-    float largest_point() const { return largest_point_; }
-
 private:
     struct Point {
         float position[3];  // in the world
@@ -76,7 +71,7 @@ private:
     GLuint point_program_ = 0, quad_program_ = 0;
     GLuint point_vao_ = 0, quad_vao_ = 0, point_buffer_ = 0, quad_buffer_ = 0, index_buffer_ = 0;
     GLint point_view_proj_at_ = -1, quad_view_proj_at_ = -1;
-    float driver_largest_point_ = 1.0f, largest_point_ = 1.0f;
+    float largest_point_ = 1.0f;  // the driver's largest point side, pixels
     std::size_t indexed_quads_ = 0;
     std::vector<std::pair<float, const ParticleEmitter*>> emitters_;
     std::vector<std::uint64_t> depth_order_;  // far to near: depth bits, then the dot's place
