@@ -189,6 +189,15 @@ Result expect_active(ScenarioContext& c, bool self) {
     return Result::success();
 }
 
+// An object removed from the scene (a pedestrian the bus touched) is gone
+// from its path, not merely hidden.
+Result expect_missing(ScenarioContext& c) {
+    const std::string& path = c.arg(0).text;
+    if (engine::Object* o = c.runtime().find_object(path))
+        return Result::mismatch("no object at '" + path + "'", std::string("'") + o->path() + "'" + (o->active() ? "" : " (inactive)"));
+    return Result::success();
+}
+
 Result expect_text(ScenarioContext& c) {
     engine::Object* object = nullptr;
     std::string expected, error;
@@ -267,6 +276,7 @@ void add_target_commands(ScenarioCommands& commands) {
     commands.add("expect-active-self", {"expect-active-self TARGET true|false", 2, 2, true,
                                         [](ScenarioContext& c) { return expect_active(c, true); }});
     commands.add("expect-text", {"expect-text TARGET \"TEXT\"", 2, 2, true, expect_text});
+    commands.add("expect-missing", {"expect-missing PATH", 1, 1, true, expect_missing});
     commands.add("tap", {"tap TARGET", 1, 1, false, tap});
     commands.add("press", {"press TARGET", 1, 1, false, [](ScenarioContext& c) { return pointer(c, Pointer::down); }});
     commands.add("release",

@@ -16,9 +16,11 @@ void add_models(engine::ModelRegistry& registry, std::vector<engine::Model> mode
 void register_art(const ArtRegistries& to) {
     add_town_pictures(to.pictures);
     add_game_pictures(to.pictures);
+    add_navigation_pictures(to.pictures);
     add_game_sounds(to.clips);
     add_models(to.models, bus_models());
     add_models(to.models, town_models());
+    add_models(to.models, traffic_models());
     add_models(to.models, parking_models());
 }
 

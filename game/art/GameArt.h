@@ -27,6 +27,10 @@ std::vector<engine::Model> bus_models();
 // "car_hatch", "car_sedan", "van", "traffic_light", "traffic_light_green",
 // "tree", "lamp_post", "bench", "traffic_cone".
 std::vector<engine::Model> town_models();
+// "traffic_hatch", "traffic_sedan", "traffic_estate", "traffic_pickup" (bodies
+// without wheels), "car_wheel", "signal_post" (unlit lenses), "fan_blades",
+// "fan_housing", "turbine_tower", "turbine_rotor", "flag", "sign_board".
+std::vector<engine::Model> traffic_models();
 // "barrier", "fence_segment", "parking_buffer", "bollard", "parking_sign".
 std::vector<engine::Model> parking_models();
 // "road", "road_markings", "crosswalk", "concrete", "grass", "brick",
@@ -34,6 +38,8 @@ std::vector<engine::Model> parking_models();
 void add_town_pictures(engine::PictureRegistry& pictures);
 // "steering_wheel", "pedal", "coin".
 void add_game_pictures(engine::PictureRegistry& pictures);
+// "quest_icon", the goal's pin on the compass strip.
+void add_navigation_pictures(engine::PictureRegistry& pictures);
 // "menu_music", "level_music", "engine_hum", "door_chime", "coin", "explosion".
 void add_game_sounds(engine::ClipRegistry& clips);
 

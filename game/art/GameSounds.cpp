@@ -2,7 +2,7 @@
 // (8-second loops); "engine_hum", "engine_hum_mid" and "engine_hum_high"
 // (1-second loops, the engine at rest, cruising and flat out, blended by
 // speed since the mixer cannot change pitch); one-shots "door_chime",
-// "boarding", "coin", "explosion", "bump", "click", "complete_sting" and
+// "boarding", "coin", "explosion", "bump", "crash", "click", "complete_sting" and
 // "fail_sting".
 #include "game/art/GameArt.h"
 
@@ -120,6 +120,25 @@ ClipPtr bump() {
     return make_clip("bump", buf);
 }
 
+// A car crash: a hard metal knock with a rattle of breaking glass over it.
+ClipPtr crash() {
+    SoundBuffer buf = silence(0.7);
+    std::uint32_t seed = 0x5BD1E995u;
+    double low = 0.0, high = 0.0;
+    for (std::size_t i = 0; i < buf.size(); ++i) {
+        const double t = i / kRate;
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = (seed >> 8) / 8388608.0 - 1.0;
+        low += 0.2 * (noise - low);
+        high = noise - low;
+        const double knock = std::sin(kTau * (110.0 * t - 50.0 * t * t)) * std::exp(-t / 0.09);
+        const double glass = high * std::exp(-t / 0.22) * (0.6 + 0.4 * std::sin(kTau * 23.0 * t));
+        const double attack = t < 0.003 ? t / 0.003 : 1.0;
+        buf[i] = static_cast<float>(attack * (0.75 * knock + 0.6 * low * std::exp(-t / 0.07) + 0.35 * glass));
+    }
+    return make_clip("crash", buf);
+}
+
 // A short tick with a little body under it, quiet enough to hear on every button.
 ClipPtr click() {
     SoundBuffer buf = silence(0.06);
@@ -170,6 +189,7 @@ void add_game_sounds(engine::ClipRegistry& clips) {
     clips.add("explosion", explosion);
     clips.add("click", click);
     clips.add("bump", bump);
+    clips.add("crash", crash);
     clips.add("complete_sting", complete_sting);
     clips.add("fail_sting", fail_sting);
 }

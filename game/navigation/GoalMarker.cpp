@@ -17,9 +17,11 @@ engine::Object* GoalMarker::first_unserved(const char* tag) const {
 
 engine::Object* GoalMarker::current_goal() const {
     if (engine::Object* pick = first_unserved(tags::pickup_point)) return pick;
-    if (engine::Object* drop = first_unserved(tags::drop_point)) return drop;
-    if (auto* finish = find_component<FinishPointPickDropScript>()) return &finish->object();
-    return nullptr;
+    // The finish point shows once the drop-off is done; the drop-off stop
+    // itself may stay out with its passengers walking away.
+    if (auto* finish = find_component<FinishPointPickDropScript>(); finish && finish->object().active())
+        return &finish->object();
+    return first_unserved(tags::drop_point);
 }
 
 void GoalMarker::on_frame() {

@@ -2,8 +2,9 @@
 // Keeps its object (the compass's quest marker) on the level's current
 // goal, so the compass icon always points where the player must go: the
 // first pick-up stop still to serve, then the drop-off stop, then the finish
-// point; in free mode the stop of the current delivery. A stop whose minimap
-// marker has been switched off is served. With no goal it stays put.
+// point (as soon as it shows: the drop-off is done then); in free mode the
+// stop of the current delivery. A stop whose minimap marker has been
+// switched off is served. With no goal it stays put.
 #include <string>
 
 #include "engine/content/ReadOutField.h"

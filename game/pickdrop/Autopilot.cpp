@@ -38,6 +38,8 @@ constexpr float kParkDistance =
     6.0f;  // inside a stop volume, from its centre  // a stop's volume reaches this far from its centre
 constexpr float kStuckSeconds = 2.5f;
 constexpr float kReverseSeconds = 2.0f;
+// Long enough to leave a car that waits for the bus more than 20 m behind.
+constexpr float kBackOffSeconds = 4.5f;
 // Below this the traffic ahead leaves no room to roll: the bus stands and waits.
 constexpr float kWaitKmh = 3.0f;
 
@@ -374,6 +376,14 @@ bool Autopilot::wait_for_traffic(engine::VehicleControls& controls, const engine
     const TrafficAhead traffic = traffic_ahead(*this, b);
     wanted = std::min(wanted, traffic.limit_kmh);
     const bool stop = wanted < kWaitKmh;
+    if (stop && traffic.held) {
+        // It will not move while the bus is near: back off until it may.
+        engine::Log::info("AUTOPILOT: backing off from '" + traffic.what + "', which waits for the bus to leave");
+        waiting_for_.clear();
+        stuck_for_ = 0.0f;
+        reverse_for_ = kBackOffSeconds;
+        return false;
+    }
     const std::string& what = stop ? traffic.what : std::string();
     if (what != waiting_for_ && !what.empty()) engine::Log::info("AUTOPILOT: waiting for '" + what + "'");
     waiting_for_ = what;

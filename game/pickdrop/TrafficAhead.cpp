@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
+#include "engine/path/PathMover.h"
 #include "game/traffic/Ai_Movement.h"
 #include "game/traffic/TrafficLightStop.h"
 #include "game/traffic/wayrocontroller.h"
@@ -17,6 +18,10 @@ constexpr float kLookAhead = 40.0f;  // nothing farther changes the speed
 constexpr float kMargin = 3.0f;      // left between the bumper and what it stops for
 constexpr float kBraking = 2.5f;     // m/s², a gentle stop
 constexpr float kLaneHalf = 2.8f;    // half the width that counts as in the bus's way
+// An oncoming car counts only when it is truly in the bus's path: the bus's
+// half width, the car's and a little room. A car held in the other lane
+// (it halts while the bus is near) is passed, not waited for.
+constexpr float kOncomingHalf = 2.6f;
 
 engine::Vec3 flat(engine::Vec3 v) {
     v.y = 0.0f;
@@ -36,18 +41,32 @@ View view_of(const engine::Object& bus) {
     return {flat(bus.position()), ahead, engine::Vec3(ahead.z, 0.0f, -ahead.x)};
 }
 
-// The limit for something of half length `half` standing at `where`, if it is in the lane ahead.
-float limit_for(const View& v, const engine::Vec3& where, float half) {
+// The limit for something of half length `half` standing at `where`, if it
+// is within `beside` of the bus's line ahead.
+float limit_for(const View& v, const engine::Vec3& where, float half, float beside) {
     const engine::Vec3 d = flat(where) - v.at;
     const float along = glm::dot(d, v.ahead);
-    if (along <= 0.0f || along > kLookAhead || std::abs(glm::dot(d, v.right)) > kLaneHalf + half) return kNoLimit;
+    if (along <= 0.0f || along > kLookAhead || std::abs(glm::dot(d, v.right)) > beside) return kNoLimit;
     return stop_in_kmh(along - kBusFront - half - kMargin);
 }
 
-void take(TrafficAhead& out, float limit, const engine::Object& what) {
+float limit_for(const View& v, const engine::Vec3& where, float half) {
+    return limit_for(v, where, half, kLaneHalf + half);
+}
+
+bool stands_for_the_bus(const wayrocontroller& car) {
+    if (!car.move) return true;
+    const auto* mover = car.object().get<engine::PathMover>();
+    return mover && !mover->enabled() && !mover->tween().is_playing();
+}
+
+bool oncoming(const View& v, const engine::Object& car) { return glm::dot(unit(car.forward()), v.ahead) < -0.7f; }
+
+void take(TrafficAhead& out, float limit, const engine::Object& what, bool held = false) {
     if (limit >= out.limit_kmh) return;
     out.limit_kmh = limit;
     out.what = what.path();
+    out.held = held;
 }
 
 void stop_lines(const engine::Runtime& runtime, const View& v, TrafficAhead& out) {
@@ -70,8 +89,18 @@ TrafficAhead traffic_ahead(const engine::Component& asker, const engine::Object&
     const engine::Runtime& runtime = asker.runtime();
     const View v = view_of(bus);
     TrafficAhead out{kNoLimit, {}};
-    for (wayrocontroller* car : runtime.find_components<wayrocontroller>())
-        take(out, limit_for(v, car->object().position(), 2.5f), car->object());
+    for (wayrocontroller* car : runtime.find_components<wayrocontroller>()) {
+        // A car held for the bus, or stopped where the bus hit it, stays put
+        // while the bus is near: the bus drives on past it unless it stands
+        // squarely in the bus's path.
+        const engine::Object& o = car->object();
+        if (stands_for_the_bus(*car)) {
+            take(out, limit_for(v, o.position(), 2.5f, kOncomingHalf), o, true);
+            continue;
+        }
+        take(out, oncoming(v, o) ? limit_for(v, o.position(), 2.5f, kOncomingHalf) : limit_for(v, o.position(), 2.5f),
+             o);
+    }
     for (Ai_Movement* walker : runtime.find_components<Ai_Movement>())
         take(out, limit_for(v, walker->object().position(), 0.5f), walker->object());
     stop_lines(runtime, v, out);

@@ -14,6 +14,10 @@ struct TrafficAhead {
     float limit_kmh;
     // What is in the way, for the log; empty when nothing is.
     std::string what;
+    // What is in the way is a traffic car that stays put until the bus has
+    // gone more than 20 units away (held for it, or stopped where it was
+    // hit): waiting behind it would wait for ever.
+    bool held = false;
 };
 
 inline constexpr float kNoLimit = 1.0e9f;

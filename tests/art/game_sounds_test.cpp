@@ -31,7 +31,7 @@ TEST_F(GameSounds, HaveTheirLengthAndAreHeard) {
         {"engine_hum_mid", 1.0, true}, {"engine_hum_high", 1.0, true}, {"door_chime", 1.2, false},
         {"boarding", 0.25, false},     {"coin", 0.3, false},           {"explosion", 1.5, false},
         {"click", 0.06, false},        {"complete_sting", 1.6, false}, {"fail_sting", 1.4, false},
-        {"bump", 0.35, false},
+        {"bump", 0.35, false},         {"crash", 0.7, false},
     };
     EXPECT_EQ(clips.names().size(), std::size(cases));
     for (const Case& c : cases) {

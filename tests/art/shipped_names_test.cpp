@@ -119,6 +119,7 @@ TEST(GameArt, EveryModelPassesTheRegistrysChecks) {
     for (const auto& m : game::bus_models()) expected.insert(m.name);
     for (const auto& m : game::town_models()) expected.insert(m.name);
     for (const auto& m : game::parking_models()) expected.insert(m.name);
+    for (const auto& m : game::traffic_models()) expected.insert(m.name);
     const std::vector<std::string> names = art.models.names();
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected)
         << "a model refused by the registry, or two with one name";

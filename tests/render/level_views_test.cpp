@@ -26,31 +26,36 @@ bool sees(const engine::Camera& camera, const engine::Vec3& point) {
     return p.w > 0.0f && std::abs(p.x) <= p.w && std::abs(p.y) <= p.w;
 }
 
-TEST(LevelViews, EveryStageOfEveryLevelShowsTheBus) {
+// One test per level, so the levels run side by side and each stays well
+// inside the time limit of a test in the sanitizer build.
+class EveryStage : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryStage, ShowsTheBus) {
     // The driving camera finds the bus a moment after the scene starts.
     constexpr int kSettleFrames = 30;
-    for (int level = 1; level <= 20; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        LevelPlay play(level);
-        ASSERT_TRUE(play.started()) << play.error();
-        int blank = 0, away = 0, first_bad = -1;
-        std::string bad_camera;
-        const bool done = play.run_until_over([&](int frame) {
-            const engine::Camera* camera = engine::world_camera(*play.runtime().scene());
-            const bool shown = camera && frame > kSettleFrames && sees(*camera, play.bus_middle());
-            if (frame <= kSettleFrames || shown) return;
-            (camera ? away : blank) += 1;
-            if (first_bad < 0) {
-                first_bad = frame;
-                bad_camera = camera ? camera->object().path() : "none";
-            }
-        });
-        EXPECT_TRUE(done) << "the autopilot completes the level";
-        EXPECT_EQ(blank, 0) << "frames drawn by no camera, the first at frame " << first_bad;
-        EXPECT_EQ(away, 0) << "frames whose camera (" << bad_camera << ") has the bus out of view, the first at frame "
-                           << first_bad;
-    }
+    const int level = GetParam();
+    LevelPlay play(level);
+    ASSERT_TRUE(play.started()) << play.error();
+    int blank = 0, away = 0, first_bad = -1;
+    std::string bad_camera;
+    const bool done = play.run_until_over([&](int frame) {
+        const engine::Camera* camera = engine::world_camera(*play.runtime().scene());
+        const bool shown = camera && frame > kSettleFrames && sees(*camera, play.bus_middle());
+        if (frame <= kSettleFrames || shown) return;
+        (camera ? away : blank) += 1;
+        if (first_bad < 0) {
+            first_bad = frame;
+            bad_camera = camera ? camera->object().path() : "none";
+        }
+    });
+    EXPECT_TRUE(done) << "the autopilot completes the level";
+    EXPECT_EQ(blank, 0) << "frames drawn by no camera, the first at frame " << first_bad;
+    EXPECT_EQ(away, 0) << "frames whose camera (" << bad_camera << ") has the bus out of view, the first at frame "
+                       << first_bad;
 }
+
+INSTANTIATE_TEST_SUITE_P(LevelViews, EveryStage, ::testing::Range(1, 21),
+                         [](const ::testing::TestParamInfo<int>& info) { return "level_" + std::to_string(info.param); });
 
 // The levels on the stop components switch the driving camera off while
 // passengers board: the picture then is of the street, not one colour.

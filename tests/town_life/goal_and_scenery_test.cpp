@@ -69,6 +69,19 @@ TEST_F(GoalMarkerTest, MovesFromStopToStopAsTheLevelGoesOn) {
     }
 }
 
+// In the town the drop-off stop stays out while its passengers walk away and
+// the finish point shows: the finish point is the goal then.
+TEST_F(GoalMarkerTest, TheFinishPointOnceShownWinsOverTheDropOffStopStillOut) {
+    first->set_active(false);
+    drop->set_active(true);
+    frames(1);
+    ASSERT_EQ(marker->goal.value, "DropOff");
+    finish->set_active(true);
+    frames(1);
+    EXPECT_EQ(marker->goal.value, "Finish");
+    EXPECT_EQ(at(), Vec3(40, 0, 5));
+}
+
 TEST_F(GoalMarkerTest, AStopWhoseMapIconIsOffIsServedAsInFreeMode) {
     drop->set_active(true);  // free mode: both stops of the delivery are out
     frames(1);

@@ -13,7 +13,7 @@ using namespace townlife;
 // The bus at the origin facing +z, and one thing of the town placed around it.
 class TrafficAheadTest : public TownLifeTest {
 protected:
-    enum class Thing { car, pedestrian, red_line, green_line };
+    enum class Thing { car, held_car, pedestrian, red_line, green_line };
 
     game::TrafficAhead look(Thing thing, const Vec3& at, float line_yaw = 0.0f) {
         start([&](engine::Scene& s) {
@@ -22,6 +22,7 @@ protected:
             o->set_position(at);
             o->set_yaw(line_yaw);
             if (thing == Thing::car) o->add<game::wayrocontroller>();
+            if (thing == Thing::held_car) o->add<game::wayrocontroller>()->move = false;
             if (thing == Thing::pedestrian) o->add<game::Ai_Movement>();
             if (thing == Thing::red_line || thing == Thing::green_line) {
                 Object* head = s.create_object("Head");
@@ -59,6 +60,11 @@ TEST_F(TrafficAheadTest, StopsForWhatIsInItsLaneAheadAndIgnoresTheRest) {
         {Thing::car, {7, 0, 12}, 0, false, false, "a car in the next lane"},
         {Thing::car, {0, 0, -12}, 0, false, false, "a car behind"},
         {Thing::car, {0, 0, 60}, 0, false, false, "a car far ahead"},
+        {Thing::car, {4.8f, 0, 12}, 0, true, true, "a car going the same way half in the lane"},
+        {Thing::car, {4.8f, 0, 12}, 180, false, false, "an oncoming car held in its own lane"},
+        {Thing::car, {1.0f, 0, 11}, 180, true, true, "an oncoming car in the bus's path"},
+        {Thing::held_car, {4.0f, 0, 11}, 90, false, false, "a car held for the bus beside its path: pass it"},
+        {Thing::held_car, {1.0f, 0, 11}, 90, true, true, "a car held for the bus in its path"},
         {Thing::pedestrian, {0.5f, 0, 9}, 0, true, true, "someone crossing in front"},
         {Thing::red_line, {0, 0, 7.4f}, 0, true, true, "a red light with the bumper at the line"},
         {Thing::red_line, {0, 0, 30}, 0, false, true, "a red light farther on: slow down"},
@@ -71,6 +77,7 @@ TEST_F(TrafficAheadTest, StopsForWhatIsInItsLaneAheadAndIgnoresTheRest) {
         EXPECT_EQ(seen.limit_kmh < 3.0f, c.stop) << c.what << ": " << seen.limit_kmh;
         EXPECT_EQ(seen.limit_kmh < 40.0f, c.limit) << c.what << ": " << seen.limit_kmh;
         EXPECT_EQ(seen.what, c.limit ? "Thing" : "") << c.what;
+        EXPECT_EQ(seen.held, c.limit && c.thing == Thing::held_car) << c.what;
     }
 }
 

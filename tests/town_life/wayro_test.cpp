@@ -140,6 +140,34 @@ TEST_F(WayroTest, APartOfTheBusCountsThroughItsTopMostParent) {
     EXPECT_TRUE(halted());
 }
 
+// The town keeps its buses under a plain container (Buses/Bus0): a hit on
+// the bus still halts the car, a hit on something else under a container
+// does not.
+TEST_F(WayroTest, ABusUnderAContainerHaltsItAndOtherThingsUnderContainersDoNot) {
+    for (const bool bus_in_front : {true, false}) {
+        SCOPED_TRACE(bus_in_front ? "bus under a container" : "a lorry under a container");
+        start([&](engine::Scene& s) {
+            Object* buses = s.create_object("Buses");
+            Object* b = s.create_object("Bus0", buses);
+            b->set_tag(bus_in_front ? game::tags::player : "Untagged");
+            b->set_position({0, 0, 15});
+            Object* body = s.create_object("Body", b);
+            body->set_tag(bus_in_front ? game::tags::player : "Untagged");
+            auto* box = body->add<engine::BoxCollider>();
+            box->size = {3, 3, 10};
+            box->center = {0, 1.5f, 0};
+            // The player's bus itself stands near, but beside the car's way.
+            if (!bus_in_front) bus(s, {8, 0, 10});
+            mover = car(s, "Car", {0, 0, 0}, {0, 0, 300});
+            controller = mover->object().add<game::wayrocontroller>();
+        });
+        frames(1);
+        EXPECT_EQ(halted(), bus_in_front);
+        ASSERT_NE(controller->hit.object, nullptr);
+        EXPECT_EQ(controller->hit.object->name(), "Body");
+    }
+}
+
 TEST_F(WayroTest, WithNoBusWhenItStartsItNeverHaltsTheCar) {
     build({0, 0, 40}, true, false);
     frames(1);

@@ -10,6 +10,7 @@
 
 #include "ParkLevels.h"
 #include "SceneParts.h"
+#include "TownLife.h"
 
 namespace parts {
 
@@ -816,6 +817,9 @@ bool write_ground(Mode mode, const std::filesystem::path& file) {
     J buses = obj("Buses");
     for (int b = 0; b < 3; ++b) add_child(buses, park_bus(mode, b));
     top.push_back(buses);
+    // The street round the grounds, with its traffic, and the moving scenery.
+    top.push_back(yard_traffic(kYardX + 13, kYardZ + 13));
+    top.push_back(yard_scenery(kYardX + 26, kYardZ + 26));
     top.push_back(parking ? game_manager(levels, spawns) : game_play_parking(levels));
     top.push_back(sound(mode));
     if (parking) top.push_back(fail_fx());

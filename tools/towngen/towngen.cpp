@@ -18,6 +18,7 @@
 
 #include "ParkLevels.h"
 #include "SceneParts.h"
+#include "TownLife.h"
 
 namespace {
 
@@ -192,6 +193,8 @@ Route plan(const Graph& g, const LevelSpec& l) {
     r.length = kCell * static_cast<double>(r.nodes.size() - 1);
     return r;
 }
+
+const TownGrid kGrid{kCells, kBlockCells, kCell, kOrigin, kRoadWidth};
 
 // ---- Pieces of the town ----------------------------------------------------------
 
@@ -378,6 +381,8 @@ J town(const std::vector<P>& stop_spots, const std::vector<double>& stop_yaws) {
                 add_child(house, mesh("Walls", "box", rgb(0.6 + 0.3 * hue, 0.55 + 0.2 * rng.next(), 0.5), 0, h / 2, 0,
                                       w, h, d, rng.next() < 0.5 ? "brick" : "windows"));
                 add_child(house, mesh("Roof", "box", rgb(0.35, 0.3, 0.3), 0, h + 0.3, 0, w + 0.6, 0.6, d + 0.6));
+                // A fan turning on every third block's first roof.
+                if (n == 1 && (bi * 3 + bj) % 3 == 0) add_child(house, rooftop_fan("RoofFan", h));
                 add_child(b, house);
             }
             if (park) {
@@ -421,30 +426,16 @@ J town(const std::vector<P>& stop_spots, const std::vector<double>& stop_yaws) {
     add_child(t, trees);
 
     // Signals on the pavement corners of the inner crossings, each facing the
-    // traffic that arrives on its side of the road: north-south shows red,
-    // east-west green. Scenery only: nothing stops for them.
+    // traffic that arrives on its side of the road, lit in pairs: the road
+    // along z and the road along x take turns.
     const P props_at[] = {{-174.0, -128.0}, {128.0, 52.0}, {-128.0, 112.0}};
     auto near_prop = [&](double x, double z) {
         for (const P& q : props_at)
             if (std::abs(q.x - x) < 6 && std::abs(q.z - z) < 6) return true;
         return false;
     };
-    J lights = obj("TrafficLights");
-    const double corner = kRoadWidth / 2 + 1.5;
-    for (int a = kBlockCells; a < kCells; a += kBlockCells)
-        for (int b = kBlockCells; b < kCells; b += kBlockCells) {
-            int k = 0;
-            for (const auto& [dx, dz, yaw, kind] : {std::tuple{1.0, -1.0, 180.0, "traffic_light"},
-                                                    {-1.0, 1.0, 0.0, "traffic_light"},
-                                                    {1.0, 1.0, 90.0, "traffic_light_green"},
-                                                    std::tuple{-1.0, -1.0, 270.0, "traffic_light_green"}}) {
-                const double x = wx(a) + dx * corner, z = wx(b) + dz * corner;
-                const std::string n = "Signal_" + std::to_string(a / kBlockCells) + "_" +
-                                      std::to_string(b / kBlockCells) + "_" + std::to_string(k++);
-                if (!near_prop(x, z) && !near_stop(x, z)) add_child(lights, model(n, kind, x, 0.12, z, yaw));
-            }
-        }
-    add_child(t, lights);
+    add_child(t, traffic_lights(kGrid, [&](double x, double z) { return near_prop(x, z) || near_stop(x, z); }));
+    add_child(t, stop_lines(kGrid));
 
     // Cars parked in driveways between the houses, nose to the road, well off
     // the roadway and clear of the stops.
@@ -982,6 +973,7 @@ J canvas() {
     cam["components"][0] = layout(1, 1, -150, -55, 90, 70);
     add_child(hud, cam);
     add_readouts(hud);
+    add_child(hud, compass_strip());
     add_child(c, hud);
 
     J controls = driving_controls();
@@ -1013,6 +1005,7 @@ J canvas() {
     add_child(settings, button("CloseBtn", "CLOSE", "OnClickControlPanelExit", 0, -200));
     add_child(c, settings);
     add_portrait(c);
+    place_compass_portrait(c);
     return c;
 }
 
@@ -1161,6 +1154,14 @@ int main(int argc, char** argv) {
     add_comp(sun, comp("SkySettings", {{"fog", true}, {"fog_start", 250}, {"fog_end", 700}}));
     top.push_back(sun);
     top.push_back(town(spots, yaws));
+    // Traffic starts clear of where the buses start and stop.
+    std::vector<Spot> clear;
+    for (const LevelSpec& l : kLevels) clear.push_back({at(l.start).x, at(l.start).z});
+    for (const P& s : spots) clear.push_back({s.x, s.z});
+    top.push_back(traffic(kGrid, clear));
+    top.push_back(pedestrians(kGrid, [](const std::string& name, const std::string& self, double x, double z,
+                                        double yaw, int look) { return person(name, self, x, z, yaw, look); }));
+    top.push_back(moving_scenery(kGrid));
     J lv = obj("Levels");
     for (LevelOut& l : levels) add_child(lv, std::move(l.object));
     top.push_back(lv);
@@ -1178,6 +1179,7 @@ int main(int argc, char** argv) {
     add_comp(alight, comp_off("DropPassengerGenerator", {{"lvlDropPassengers", groups}}));
     top.push_back(alight);
     for (J& c : cameras()) top.push_back(c);
+    top.push_back(goal_marker());
     top.push_back(canvas());
     // Escape and a phone's back button close the settings, resume, or pause.
     J back = obj("BackKey");
@@ -1194,6 +1196,15 @@ int main(int argc, char** argv) {
         write_object(t, alighting_passenger(k), 0);
         t << "\n";
         if (!write_file(dir / "templates" / (alighting_template(k) + ".json"), t.str())) {
+            std::cerr << "towngen: cannot write a template\n";
+            return 1;
+        }
+    }
+    {
+        std::ostringstream t;
+        write_object(t, compass_icon(), 0);
+        t << "\n";
+        if (!write_file(dir / "templates" / "CompassIcon.json", t.str())) {
             std::cerr << "towngen: cannot write a template\n";
             return 1;
         }
