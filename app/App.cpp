@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <memory>
 #include <thread>
 
 #include "app/AutopilotCommands.h"
@@ -185,7 +186,11 @@ int run_app(const Options& options, std::ostream& out, std::ostream& err, const 
         err << "busgame: " << content.error << std::endl;
         return 1;
     }
-    Session session(engine::Store::open_file(options.save_dir.empty() ? engine::default_save_dir() : options.save_dir));
+    // On the heap: in a browser the window runner returns to the page's event
+    // loop and frames go on after this function's stack is gone.
+    auto owned = std::make_unique<Session>(
+        engine::Store::open_file(options.save_dir.empty() ? engine::default_save_dir() : options.save_dir));
+    Session& session = *owned;
     // Stages are printed as they happen, so a run without a display shows the game working.
     game::Autopilot::set_engaged_by_default(session.runtime(), options.autopilot);
     game::Autopilot::set_print_stages(session.runtime(), options.autopilot);

@@ -45,11 +45,14 @@ bool parse_target(const std::string& text, const engine::Registry& types, Target
         const char c = text[i++];
         if (c == '[') {
             const std::size_t close = text.find(']', i);
-            if (close == std::string::npos || !parse_count(text.substr(i, close - i), kMaxIndex, step.index)) {
+            // Read as 64 bits: size_t is narrower where memory is 32-bit.
+            std::uint64_t index = 0;
+            if (close == std::string::npos || !parse_count(text.substr(i, close - i), kMaxIndex, index)) {
                 error = "'" + text + "': expected [INDEX] with a whole number at column " + std::to_string(i);
                 return false;
             }
             step.kind = TargetStep::Kind::index;
+            step.index = static_cast<std::size_t>(index);
             i = close + 1;
         } else {
             step.kind = c == '.' ? TargetStep::Kind::field : TargetStep::Kind::type;

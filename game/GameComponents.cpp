@@ -52,7 +52,10 @@
 #include "game/pickdrop/CounterDisplayManagerPickDrop.h"
 #include "game/pickdrop/FinishPointPickDropScript.h"
 #include "game/pickdrop/FreeMode.h"
+#include "game/pickdrop/FreeModeOnly.h"
+#include "game/pickdrop/FreeModeStage.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
+#include "game/pickdrop/NearestStationMarker.h"
 #include "game/pickdrop/ObjectiveText.h"
 #include "game/pickdrop/ParkingProgressDisplay.h"
 #include "game/pickdrop/Speedometer.h"
@@ -96,6 +99,9 @@ void register_components(engine::Registry& r) {
     r.add<CounterDisplayManagerPickDrop>("CounterDisplayManagerPickDrop");
     r.add<FinishPointPickDropScript>("FinishPointPickDropScript");
     r.add<FreeMode>("FreeMode");
+    r.add<FreeModeStage>("FreeModeStage");
+    r.add<FreeModeOnly>("FreeModeOnly");
+    r.add<NearestStationMarker>("NearestStationMarker");
     r.add<Autopilot>("Autopilot");
     r.add<ParkingAutopilot>("ParkingAutopilot");
     r.add<ParkingRoute>("ParkingRoute");

@@ -12,6 +12,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Links.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace engine {
@@ -53,6 +57,14 @@ struct SpawnSetup {
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
+#ifdef __EMSCRIPTEN__
+// A page opens links in a new tab, with no way back into the game's page.
+EM_JS(void, web_open_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+
+EM_JS(void, web_vibrate, (int ms), {
+    if (navigator.vibrate) navigator.vibrate(ms);
+});
+#endif
 }  // namespace
 
 bool spawn_program(const std::vector<std::string>& argv, int& pid, std::string& error) {
@@ -119,6 +131,11 @@ LinkResult Platform::open_link(const std::string& url) {
         Log::info("PLATFORM: open link " + url);
         return LinkResult::logged;
     }
+#ifdef __EMSCRIPTEN__
+    web_open_tab(url.c_str());
+    Log::info("PLATFORM: opened link " + url);
+    return LinkResult::opened;
+#endif
     int pid = 0;
     std::string error;
     if (!spawn_program({settings_.opener, url}, pid, error)) {
@@ -145,6 +162,9 @@ void Platform::request_quit() {
 void Platform::vibrate() {
     if (headless_ || !vibrate_hook_) {
         Log::info("PLATFORM: vibrate");
+#ifdef __EMSCRIPTEN__
+        if (!headless_) web_vibrate(40);
+#endif
         return;
     }
     vibrate_hook_();

@@ -6,8 +6,16 @@ namespace engine::gl {
 
 namespace {
 
+bool desktop_gl() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return epoxy_is_desktop_gl();
+#endif
+}
+
 const char* header() {
-    if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+    if (desktop_gl()) return "#version 330 core\n";
     return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
 }
 

@@ -1,6 +1,11 @@
 #pragma once
-// OpenGL through libepoxy. Only engine/render includes this.
+// OpenGL through libepoxy on the desktop, WebGL2 (OpenGL ES 3.0) in the
+// browser. Only engine/render includes this.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <string>
 

@@ -1,13 +1,17 @@
 #include "engine/store/Store.h"
 
-#include <bit>
+#include <cstring>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <utility>
 
 #include "engine/core/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/store/WebStorageBackend.h"
+#else
 #include "engine/store/SqliteBackend.h"
+#endif
 
 namespace engine {
 
@@ -32,7 +36,11 @@ T read_as(const std::map<std::string, StoredValue>& values, const std::string& k
 bool same_value(const StoredValue& a, const StoredValue& b) {
     if (a.index() != b.index()) return false;
     if (const float* fa = std::get_if<float>(&a)) {
-        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+        // memcpy rather than std::bit_cast, which not every standard library has yet.
+        std::uint32_t bits_a = 0, bits_b = 0;
+        std::memcpy(&bits_a, fa, sizeof bits_a);
+        std::memcpy(&bits_b, &std::get<float>(b), sizeof bits_b);
+        return bits_a == bits_b;
     }
     return a == b;
 }
@@ -43,6 +51,12 @@ std::string shortened(const std::string& key) {
 }
 
 std::unique_ptr<StoreBackend> open_sqlite(const std::string& dir) {
+#ifdef __EMSCRIPTEN__
+    // In a page the save lives in the browser's local storage, whatever the folder.
+    auto backend = open_web_storage();
+    if (!backend) Log::error("STORE: this browser keeps no local storage for the page (" + dir + ")");
+    return backend;
+#else
     try {
         return SqliteBackend::open(dir);
     } catch (const std::exception& e) {
@@ -51,6 +65,7 @@ std::unique_ptr<StoreBackend> open_sqlite(const std::string& dir) {
         Log::error("STORE: could not open the save file in " + dir);
     }
     return nullptr;
+#endif
 }
 
 }  // namespace

@@ -104,6 +104,28 @@ Model traffic_cone() {
              detail(part("cylinder", {0, 0.45f, 0}, {0.21f, 0.1f, 0.21f}, Vec3(0.95f)))}};
 }
 
+// A fuel station's forecourt, standing on the pavement with the road on its
+// -x side: two pumps on an island, a canopy reaching out over the lay-by and
+// a lit price board.
+Model fuel_station() {
+    const Vec3 white(0.93f, 0.94f, 0.95f), red(0.85f, 0.16f, 0.14f), metal(0.3f, 0.32f, 0.35f);
+    Model m{"fuel_station", {}};
+    auto& p = m.parts;
+    p.push_back(part("box", {0, 0.1f, 0}, {1.4f, 0.2f, 7.0f}, Vec3(0.62f, 0.62f, 0.6f)));
+    for (float z : {-1.8f, 1.8f}) {
+        p.push_back(tinted(box({0, 0.95f, z}, {0.8f, 1.5f, 1.0f}, red)));
+        p.push_back(box({-0.41f, 1.3f, z}, {0.04f, 0.4f, 0.6f}, Vec3(0.6f, 0.9f, 1.0f), 0.8f));
+        p.push_back(detail(part("cylinder", {-0.45f, 0.8f, z + 0.35f}, {0.08f, 0.5f, 0.08f}, kDark)));
+    }
+    for (float z : {-4.0f, 4.0f}) p.push_back(part("cylinder", {0.8f, 2.5f, z}, {0.35f, 5.0f, 0.35f}, metal));
+    p.push_back(box({-2.0f, 5.15f, 0}, {7.0f, 0.5f, 10.0f}, white));
+    p.push_back(trim(box({-2.0f, 5.15f, 0}, {7.06f, 0.22f, 10.06f}, red, 0.3f)));
+    p.push_back(part("cylinder", {1.2f, 2.0f, 6.2f}, {0.14f, 4.0f, 0.14f}, metal));
+    p.push_back(box({1.2f, 4.3f, 6.2f}, {0.2f, 1.3f, 1.5f}, red, 0.5f));
+    p.push_back(box({1.08f, 4.3f, 6.2f}, {0.04f, 0.8f, 1.1f}, Vec3(1.0f, 0.92f, 0.5f), 1.0f));
+    return m;
+}
+
 }  // namespace
 
 std::vector<engine::Model> town_models() {
@@ -115,7 +137,8 @@ std::vector<engine::Model> town_models() {
             tree(),
             lamp_post(),
             bench(),
-            traffic_cone()};
+            traffic_cone(),
+            fuel_station()};
 }
 
 }  // namespace game

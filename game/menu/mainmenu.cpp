@@ -220,6 +220,12 @@ void mainmenu::OnClickPickDropModeBtn() {
     show(&mainmenu::pickDropLevelPanel, true);
 }
 
+void mainmenu::OnClickFreeModeBtn() {
+    runtime().store().set_int(keys::mode, 1);
+    SceneToLoad();
+    show(&mainmenu::loadingPanel, true);
+}
+
 void mainmenu::OnClickParkingModeBtn() { show(&mainmenu::parkingLevelSelectionPanel, true); }
 
 void mainmenu::OnCloseParkinglevelSelection() { show(&mainmenu::parkingLevelSelectionPanel, false); }
@@ -352,6 +358,7 @@ void mainmenu::describe(engine::Describer<mainmenu>& d) {
     d.method("OnClickMore", &mainmenu::OnClickMore);
     d.method("OnClickPrivacyBtn", &mainmenu::OnClickPrivacyBtn);
     d.method("OnClickPickDropModeBtn", &mainmenu::OnClickPickDropModeBtn);
+    d.method("OnClickFreeModeBtn", &mainmenu::OnClickFreeModeBtn);
     d.method("OnClickParkingModeBtn", &mainmenu::OnClickParkingModeBtn);
     d.method("OnCloseParkinglevelSelection", &mainmenu::OnCloseParkinglevelSelection);
     d.method("OnClickLevels", &mainmenu::OnClickLevels);

@@ -105,6 +105,8 @@ public:
 
     // Mode and level launches.
     void OnClickPickDropModeBtn();
+    // The free-mode card: the endless delivery circuit in the pick-and-drop scene.
+    void OnClickFreeModeBtn();
     void OnClickParkingModeBtn();
     void OnCloseParkinglevelSelection();
     void OnClickLevels(std::int32_t level);

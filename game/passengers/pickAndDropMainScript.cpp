@@ -32,6 +32,9 @@ constexpr std::int32_t kLastOneStopLevelIndex = 14;
 constexpr std::int32_t kPassengersPerStop = 2;
 constexpr std::size_t kAlightingTemplates = 5;
 constexpr float kRemoveAfterRelease = 4.0f;
+// A visit of a free-mode stop or station lasts until the bus is this far
+// (metres, centre to centre) from it: further than its volume and the bus's length.
+constexpr float kVisitEndsAt = 25.0f;
 
 std::vector<engine::ObjectRef> refs_of(const std::vector<engine::Object*>& objects) {
     std::vector<engine::ObjectRef> out;
@@ -148,7 +151,30 @@ void pickAndDropMainScript::walk_alighting(const engine::ObjectRef& passenger) {
     passengers::face(*walker, station->position());
 }
 
+bool pickAndDropMainScript::repeat_visit(engine::Object& other) {
+    if (!in_free_mode()) return false;
+    if (!other.compare_tag(tags::pickup_point) && !other.compare_tag(tags::drop_point) &&
+        !other.compare_tag(tags::carwash))
+        return false;
+    if (std::find(visits_.begin(), visits_.end(), other.ref()) != visits_.end()) return true;
+    visits_.push_back(other.ref());
+    return false;
+}
+
+void pickAndDropMainScript::end_visits() {
+    const engine::Vec3 at = object().position();
+    visits_.erase(std::remove_if(visits_.begin(), visits_.end(),
+                                 [&](const engine::ObjectRef& r) {
+                                     const engine::Object* o = r.get();
+                                     if (!o) return true;
+                                     const engine::Vec3 d = o->position() - at;
+                                     return d.x * d.x + d.z * d.z > kVisitEndsAt * kVisitEndsAt;
+                                 }),
+                  visits_.end());
+}
+
 void pickAndDropMainScript::on_frame() {
+    if (!visits_.empty()) end_visits();
     if (run_.walking_off()) {
         walk_alighting(pass1);
         walk_alighting(pass2);
@@ -228,6 +254,10 @@ void pickAndDropMainScript::show_stage() {
 void pickAndDropMainScript::on_trigger_enter(engine::Object& other) {
     // A stop with its own stop component runs its level's passengers itself.
     if (other.get<PickUpPoint>() || other.get<DropPoint>()) return;
+    // Free mode leaves its stops and stations open after a visit, and a bus
+    // has more than one volume: a second of them entering is the same visit
+    // (it would pay a delivery twice, or offer fuel again).
+    if (repeat_visit(other)) return;
     if (other.compare_tag(tags::passenger) && run_.walking_aboard()) on_passenger_contact(other);
     if (other.compare_tag(tags::pickup_point)) {
         if (isMultiPickandDrop)

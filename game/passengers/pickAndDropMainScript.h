@@ -107,6 +107,8 @@ private:
     void on_pickup_one_stop(engine::Object& stop);
     void on_drop_off(engine::Object& stop);
     void on_car_wash();
+    bool repeat_visit(engine::Object& other);
+    void end_visits();
 
     void freeze_bus(bool frozen);
     void driving_view();
@@ -117,6 +119,8 @@ private:
     // A fixed seed: every headless run of a level draws the same passengers.
     std::mt19937 draw_{20240501u};
     std::vector<engine::ObjectRef> boarded_;
+    // Free-mode stops and stations the bus is visiting now.
+    std::vector<engine::ObjectRef> visits_;
     BoardingRun run_;
     mutable ConfigFaults faults_{"PICKDROP"};
 };

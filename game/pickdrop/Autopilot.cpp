@@ -10,10 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/Ui.h"
 #include "engine/vehicle/BusVehicle.h"
 #include "engine/vehicle/OnScreenControls.h"
 #include "game/passengers/PickUpPoint.h"
 #include "game/pickdrop/FinishPointPickDropScript.h"
+#include "game/pickdrop/FreeMode.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
 #include "game/pickdrop/TrafficAhead.h"
 #include "game/state/Tags.h"
@@ -40,8 +42,18 @@ constexpr float kStuckSeconds = 2.5f;
 constexpr float kReverseSeconds = 2.0f;
 // Long enough to leave a car that waits for the bus more than 20 m behind.
 constexpr float kBackOffSeconds = 4.5f;
+// Backing off twice from the same held car did not free the way: both wait
+// for each other. Then the bus keeps this far right of the road's middle
+// for a while and passes the standing car.
+constexpr float kPassRightMetres = 3.0f;
+constexpr float kPassRightSeconds = 8.0f;
 // Below this the traffic ahead leaves no room to roll: the bus stands and waits.
 constexpr float kWaitKmh = 3.0f;
+// Free mode: a boarding and a drop-off hold the bus about this long together.
+constexpr float kStopsSeconds = 12.0f;
+// Fuel kept back for waits in traffic the reckoning does not see.
+constexpr float kFuelReserve = 5.0f;
+constexpr std::int32_t kDeliveryCoins = 500;
 
 engine::Vec3 flat(engine::Vec3 v) {
     v.y = 0.0f;
@@ -223,7 +235,9 @@ void Autopilot::watch_stages(GamePlayPickDrop& level, bool frozen) {
     if (level.gameOver && !ended_) {
         ended_ = true;
         const engine::Object* done = level.levelCompletePanel.get();
-        if (done && done->active())
+        if (level.isFreeMode)
+            stage("free mode over after " + std::to_string(level.freeModeCoins / kDeliveryCoins) + " deliveries");
+        else if (done && done->active())
             stage("level " + std::to_string(level.levelNo) + " complete in " + clock_text(level.totalTime));
         else
             stage("level " + std::to_string(level.levelNo) + " failed after " + clock_text(level.totalTime));
@@ -235,13 +249,112 @@ void Autopilot::watch_stages(GamePlayPickDrop& level, bool frozen) {
     if (frozen && !was_frozen_ && !at_goal) held_at_ = Goal::none;
     if (frozen && !was_frozen_ && at_goal) {
         held_at_ = goal_kind_;
-        if (goal_object_) served_.push_back(goal_object_);
+        // Free mode comes round to its stops again: the course says what is next.
+        if (goal_object_ && !level.isFreeMode) served_.push_back(goal_object_);
         if (goal_kind_ == Goal::pick_up) stage("reached the pick-up stop");
         if (goal_kind_ == Goal::drop_off) stage("reached the drop-off stop");
         if (goal_kind_ == Goal::finish) stage("reached the finish point");
+        if (goal_kind_ == Goal::station) stage("reached the fuel station");
+        if (goal_kind_ == Goal::drop_off && level.isFreeMode) delivered_drop_ = goal_object_;
     }
     if (!frozen && was_frozen_ && held_at_ == Goal::pick_up) stage("passengers boarded");
     was_frozen_ = frozen;
+}
+
+void Autopilot::watch_free_mode(const GamePlayPickDrop& level, const FreeMode& course) {
+    if (free_started_ < 0.0f) free_started_ = runtime().time();
+    const std::int32_t done = level.freeModeCoins / kDeliveryCoins;
+    while (deliveries_ < done)
+        stage("delivery " + std::to_string(++deliveries_) + " done at " + clock_text(runtime().time() - free_started_) +
+              ", fuel " + std::to_string(static_cast<int>(std::lround(course.petroltank))));
+}
+
+float Autopilot::road_metres(const engine::Vec3& from, const engine::Vec3& to) {
+    std::int32_t a = -1, b = -1;
+    float best_a = std::numeric_limits<float>::max(), best_b = best_a;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const float da = glm::distance(flat(points[i]), flat(from)), db = glm::distance(flat(points[i]), flat(to));
+        if (da < best_a) best_a = da, a = static_cast<std::int32_t>(i);
+        if (db < best_b) best_b = db, b = static_cast<std::int32_t>(i);
+    }
+    const std::vector<std::int32_t> route = plan(a, b);
+    if (route.empty()) return glm::distance(flat(from), flat(to));
+    float metres = best_a + best_b;
+    for (std::size_t k = 1; k < route.size(); ++k)
+        metres +=
+            glm::distance(points[static_cast<std::size_t>(route[k - 1])], points[static_cast<std::size_t>(route[k])]);
+    return metres;
+}
+
+engine::Object* Autopilot::nearest_station(const engine::Vec3& from) {
+    engine::Object* best = nullptr;
+    float best_metres = std::numeric_limits<float>::max();
+    for (engine::Object* station : find_all_with_tag(tags::carwash)) {
+        const float metres = road_metres(from, station->position());
+        if (metres < best_metres) best_metres = metres, best = station;
+    }
+    return best;
+}
+
+bool Autopilot::fuel_lasts(const FreeMode& course, const engine::Object& b, const engine::Object& stop) {
+    engine::Object* station = nearest_station(stop.position());
+    float metres = road_metres(b.position(), stop.position());
+    if (station) metres += road_metres(stop.position(), station->position());
+    const float seconds = metres / std::max(fuel_reckoning_mps, 0.5f) + kStopsSeconds;
+    return course.petroltank > seconds * course.petrolDecrement + kFuelReserve;
+}
+
+engine::Object* Autopilot::free_mode_goal(const FreeMode& course, const engine::Object& b, Goal& kind) {
+    kind = Goal::none;
+    // After a drop-off the course moves on by itself: wait for the next stage.
+    if (delivered_drop_ && delivered_drop_->active()) return nullptr;
+    delivered_drop_ = engine::ObjectRef();
+    const std::int32_t index = course.firstLevel;
+    if (index < 0 || index >= static_cast<std::int32_t>(course.levels.size())) return nullptr;
+    engine::Object* stage_object = course.levels[static_cast<std::size_t>(index)].get();
+    if (!stage_object || !stage_object->active()) return nullptr;
+    engine::Object* pick = stage_object->child(0);
+    engine::Object* drop = stage_object->child(1);
+    const bool dropping = drop && drop->active();
+    engine::Object* stop = dropping ? drop : pick;
+    if (!stop) return nullptr;
+    if (!refuel_wanted_ && stop != checked_stop_.get()) {
+        checked_stop_ = stop->ref();
+        if (!fuel_lasts(course, b, *stop)) {
+            refuel_wanted_ = true;
+            stage("fuel low, driving to the nearest station");
+        }
+    }
+    if (refuel_wanted_) {
+        if (engine::Object* station = nearest_station(b.position())) {
+            kind = Goal::station;
+            return station;
+        }
+        refuel_wanted_ = false;
+    }
+    kind = dropping ? Goal::drop_off : Goal::pick_up;
+    return stop;
+}
+
+bool Autopilot::answer_refill_offer(FreeMode& course) {
+    engine::Object* panel = course.refillPanel.get();
+    if (!panel || !panel->active()) return false;
+    const bool refuel = refuel_wanted_ || course.petroltank < top_up_below;
+    const char* method = refuel ? "OnRefillFuleTank" : "OnCancleRefill";
+    std::vector<engine::Button*> buttons;
+    panel->get_all_in_children<engine::Button>(buttons);
+    for (engine::Button* button : buttons) {
+        const auto& bindings = button->on_click.bindings();
+        if (std::none_of(bindings.begin(), bindings.end(), [&](const auto& b) { return b.method == method; })) continue;
+        // A tap as a player makes it: press and release.
+        button->on_pointer_down(engine::PointerEvent{});
+        button->on_pointer_up(engine::PointerEvent{});
+        if (refuel) refuel_wanted_ = false;
+        checked_stop_ = engine::ObjectRef();
+        stage(refuel ? "refuelled" : "passed the fuel station by");
+        return true;
+    }
+    return true;
 }
 
 void Autopilot::on_frame() {
@@ -263,6 +376,15 @@ void Autopilot::on_frame() {
                         std::abs(speed) < 1.0f;
     const bool frozen = parked || (body && (body->fully_frozen() || body->kinematic));
     watch_stages(*level, frozen);
+    FreeMode* course = nullptr;
+    if (level->isFreeMode && level->freeModeLevels) course = level->freeModeLevels->get<FreeMode>();
+    if (course) {
+        watch_free_mode(*level, *course);
+        if (!level->gameOver && answer_refill_offer(*course)) {
+            controls->hold(full_brake());
+            return;
+        }
+    }
     if (level->gameOver || (frozen && !parked) || !vehicle) {
         controls->hold(full_brake());
         way_.clear();
@@ -270,7 +392,7 @@ void Autopilot::on_frame() {
         return;
     }
     Goal kind = Goal::none;
-    engine::Object* goal = find_goal(kind);
+    engine::Object* goal = course ? free_mode_goal(*course, *b, kind) : find_goal(kind);
     if (!goal) {
         controls->hold(full_brake());
         return;
@@ -323,6 +445,10 @@ void Autopilot::steer(engine::VehicleControls& controls, const engine::Object& b
 
     const engine::Vec3 forward = glm::normalize(flat(b.forward()) + engine::Vec3(0.0f, 0.0f, 1e-6f));
     const engine::Vec3 right(forward.z, 0.0f, -forward.x);
+    if (pass_right_for_ > 0.0f) {
+        pass_right_for_ -= runtime().dt();
+        aim += right * kPassRightMetres;
+    }
     const engine::Vec3 d = aim - at;
     const float dist2 = std::max(glm::dot(d, d), 1.0f);
     const float lateral = glm::dot(d, right);
@@ -376,7 +502,21 @@ bool Autopilot::wait_for_traffic(engine::VehicleControls& controls, const engine
     const TrafficAhead traffic = traffic_ahead(*this, b);
     wanted = std::min(wanted, traffic.limit_kmh);
     const bool stop = wanted < kWaitKmh;
+    if (stop && traffic.held && pass_right_for_ > 0.0f) {
+        // A held car stands still: go round it.
+        wanted = turn_kmh;
+        return false;
+    }
     if (stop && traffic.held) {
+        back_offs_ = traffic.what == backed_off_from_ ? back_offs_ + 1 : 1;
+        backed_off_from_ = traffic.what;
+        if (back_offs_ > 2) {
+            back_offs_ = 0;
+            pass_right_for_ = kPassRightSeconds;
+            engine::Log::info("AUTOPILOT: passing '" + traffic.what + "' on the right");
+            wanted = turn_kmh;
+            return false;
+        }
         // It will not move while the bus is near: back off until it may.
         engine::Log::info("AUTOPILOT: backing off from '" + traffic.what + "', which waits for the bus to leave");
         waiting_for_.clear();
@@ -403,6 +543,8 @@ void Autopilot::describe(engine::Describer<Autopilot>& d) {
     d.field("turn_kmh", &Autopilot::turn_kmh);
     d.field("arrive_kmh", &Autopilot::arrive_kmh);
     d.field("lookahead", &Autopilot::lookahead);
+    d.field("fuel_reckoning_mps", &Autopilot::fuel_reckoning_mps);
+    d.field("top_up_below", &Autopilot::top_up_below);
     d.method("switch_on", &Autopilot::switch_on);
     d.method("switch_off", &Autopilot::switch_off);
 }

@@ -21,6 +21,7 @@ class VehicleControls;
 
 namespace game {
 
+class FreeMode;
 class GamePlayPickDrop;
 
 class Autopilot : public engine::Component {
@@ -34,6 +35,10 @@ public:
     float turn_kmh = 16.0f;
     float arrive_kmh = 18.0f;
     float lookahead = 9.0f;
+    // Free mode: the average speed a leg is reckoned at when the fuel it
+    // needs is worked out, and the fuel below which any station is welcome.
+    float fuel_reckoning_mps = 3.5f;
+    float top_up_below = 40.0f;
 
     // Whether every new pick-and-drop or parking scene of a runtime starts with the
     // autopilot driving (the --autopilot option), and whether stages are also
@@ -59,7 +64,7 @@ public:
     static void describe(engine::Describer<Autopilot>& d);
 
 private:
-    enum class Goal { none, pick_up, drop_off, finish };
+    enum class Goal { none, pick_up, drop_off, finish, station };
 
     // Kept by handle: the frame needs them every time.
     GamePlayPickDrop* level_controller();
@@ -74,6 +79,15 @@ private:
     void stage(const std::string& line);
     void watch_stages(GamePlayPickDrop& level, bool frozen);
     bool graph_ok();
+    // Free mode: the circuit's next stop, or the nearest station when the
+    // fuel would not last to that stop and on to a station.
+    engine::Object* free_mode_goal(const FreeMode& course, const engine::Object& bus, Goal& kind);
+    engine::Object* nearest_station(const engine::Vec3& from);
+    bool fuel_lasts(const FreeMode& course, const engine::Object& bus, const engine::Object& stop);
+    float road_metres(const engine::Vec3& from, const engine::Vec3& to);
+    // Presses one of the refuelling offer's buttons while it shows; true then.
+    bool answer_refill_offer(FreeMode& course);
+    void watch_free_mode(const GamePlayPickDrop& level, const FreeMode& course);
 
     engine::CompRef<GamePlayPickDrop> level_;
     engine::CompRef<engine::VehicleControls> controls_;
@@ -93,6 +107,14 @@ private:
     float reverse_for_ = 0.0f;
     std::string waiting_for_;
     std::vector<std::vector<std::int32_t>> next_points_;
+    std::string backed_off_from_;
+    int back_offs_ = 0;
+    float pass_right_for_ = 0.0f;
+    bool refuel_wanted_ = false;
+    engine::ObjectRef checked_stop_;
+    engine::ObjectRef delivered_drop_;
+    std::int32_t deliveries_ = 0;
+    float free_started_ = -1.0f;
 };
 
 }  // namespace game

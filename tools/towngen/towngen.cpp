@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "FreeCourse.h"
 #include "ParkLevels.h"
 #include "SceneParts.h"
 #include "TownLife.h"
@@ -1004,6 +1005,7 @@ J canvas() {
     add_child(settings, button("MoreGamesBtn", "MORE GAMES", "OnClickMoreGames", 0, -125));
     add_child(settings, button("CloseBtn", "CLOSE", "OnClickControlPanelExit", 0, -200));
     add_child(c, settings);
+    add_free_mode_screen(c);
     add_portrait(c);
     place_compass_portrait(c);
     return c;
@@ -1187,6 +1189,10 @@ int main(int argc, char** argv) {
                                                           "Canvas/PausePanel/ResumeBtn", "Canvas/Hud/PauseBtn"})}}));
     top.push_back(back);
 
+    if (!add_free_course(top, {kOrigin, kCell, kRoadWidth, person}, dir)) {
+        std::cerr << "towngen: cannot write a free-mode template\n";
+        return 1;
+    }
     if (!write_scene(dir / "pick_and_drop.json", top)) {
         std::cerr << "towngen: cannot write " << (dir / "pick_and_drop.json") << "\n";
         return 1;
