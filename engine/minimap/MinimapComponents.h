@@ -3,7 +3,7 @@ namespace engine {
 
 class Registry;
 
-// Registers "MinimapController" and "MinimapMarker".
+// Registers "MinimapController", "MinimapMarker" and "MinimapRoads".
 void register_minimap_components(Registry& r);
 
 }  // namespace engine

@@ -71,6 +71,7 @@ bool UiRenderer::init(TextureLibrary& textures, std::string& error) {
     attribute(3, 2, offsetof(Vertex, lx));
     attribute(4, 3, offsetof(Vertex, hw));
     glBindVertexArray(0);
+    if (!minimap_.init(textures, error)) return false;
     std::string text_error;
     text_ok_ = text_cache_.init(text_error);
     // Without a font the rest of the interface still works.
@@ -111,13 +112,15 @@ void UiRenderer::quad(const UiRect& rect, Vec2 uv0, Vec2 uv1, glm::vec4 colour, 
 }
 
 void UiRenderer::end_run() {
-    if (vertices_.size() > run_start_) runs_.push_back({run_start_, vertices_.size() - run_start_, texture_, rounded_});
+    if (vertices_.size() > run_start_)
+        runs_.push_back({run_start_, vertices_.size() - run_start_, texture_, rounded_, nullptr, {}});
     run_start_ = vertices_.size();
 }
 
 void UiRenderer::draw_runs() {
     end_run();
-    if (vertices_.empty()) return;
+    // A map alone is a run with no quads of its own.
+    if (runs_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
@@ -127,6 +130,12 @@ void UiRenderer::draw_runs() {
     }
     GLuint current = 0;
     for (const Run& run : runs_) {
+        if (run.map) {
+            minimap_.draw(*run.map, run.map_rect, screen_);
+            glBindVertexArray(vao_);
+            current = 0;
+            continue;
+        }
         const GLuint program = programs_[run.rounded ? 1 : 0];
         if (program != current) glUseProgram(current = program);
         glBindTexture(GL_TEXTURE_2D, run.texture);
@@ -246,7 +255,13 @@ void UiRenderer::walk(const Object& object, bool in_canvas, Vec2 screen) {
     if (in_canvas) {
         if (const ModalPanel* modal = shown_modal(object)) cover_below(*modal, screen);
         UiRect rect;
-        if (ui_rect(object, screen, rect)) draw_object(object, rect, ui_scale(object, screen));
+        if (ui_rect(object, screen, rect)) {
+            draw_object(object, rect, ui_scale(object, screen));
+            if (const MinimapController* map = minimap_.map_of(object)) {
+                end_run();
+                runs_.push_back({vertices_.size(), 0, 0, false, map, rect});
+            }
+        }
     }
     for (const auto& child : object.children()) walk(*child, in_canvas, screen);
 }
@@ -267,6 +282,7 @@ void UiRenderer::draw(const Scene& scene, int width, int height) {
     run_start_ = 0;
     texture_ = 0;
     rounded_ = false;
+    minimap_.begin_frame(scene);
     for (const auto& root : scene.roots()) walk(*root, false, screen);
     glBindVertexArray(vao_);
     draw_runs();

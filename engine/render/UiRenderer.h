@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/GpuResources.h"
+#include "engine/render/MinimapRenderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/Layout.h"
 
@@ -66,11 +67,15 @@ private:
         std::size_t first, count;
         GLuint texture;
         bool rounded;
+        // A minimap drawn at this point, between the quads before and after it.
+        const MinimapController* map;
+        UiRect map_rect;
     };
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
     std::size_t run_start_ = 0;
     std::size_t quads_ = 0;
+    MinimapRenderer minimap_;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include "engine/content/Registry.h"
 #include "game/navigation/Compass.h"
 #include "game/navigation/GoalMarker.h"
+#include "game/navigation/LevelMapSwitch.h"
+#include "game/navigation/MinimapTurnButton.h"
 #include "game/navigation/QuestMarker.h"
 
 namespace game {
@@ -11,6 +13,8 @@ void register_navigation_components(engine::Registry& r) {
     r.add<Compass>("Compass");
     r.add<QuestMarker>("QuestMarker");
     r.add<GoalMarker>("GoalMarker");
+    r.add<MinimapTurnButton>("MinimapTurnButton");
+    r.add<LevelMapSwitch>("LevelMapSwitch");
 }
 
 }  // namespace game

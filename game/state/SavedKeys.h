@@ -19,6 +19,9 @@ inline constexpr const char* games_control = "GamesControl";
 inline constexpr const char* level_no_parking = "levelNoParking";
 inline constexpr const char* current_bus_index = "currentbusindex";
 inline constexpr const char* unlocked_level = "UnlockedLevel";
+// Int: 1 the minimap turns with the bus, 0 it keeps north up; missing, the
+// scene's map decides (turning). Written by the settings' map button.
+inline constexpr const char* minimap_rotates = "minimapRotates";
 
 // For tools that list or check the save (the QA runner, tests).
 inline constexpr std::array<const char*, 12> fixed = {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FreeCourse.h"
+#include "MapParts.h"
 #include "ParkLevels.h"
 #include "SceneParts.h"
 #include "TownLife.h"
@@ -1188,6 +1189,7 @@ int main(int argc, char** argv) {
     add_comp(back, comp("BackKey", {{"buttons", J::array({"Canvas/SettingsPanel/CloseBtn",
                                                           "Canvas/PausePanel/ResumeBtn", "Canvas/Hud/PauseBtn"})}}));
     top.push_back(back);
+    add_minimaps(top, kRoadWidth);
 
     if (!add_free_course(top, {kOrigin, kCell, kRoadWidth, person}, dir)) {
         std::cerr << "towngen: cannot write a free-mode template\n";

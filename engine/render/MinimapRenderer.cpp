@@ -1,0 +1,348 @@
+#include "engine/render/MinimapRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/minimap/MinimapController.h"
+#include "engine/minimap/MinimapFrame.h"
+#include "engine/minimap/MinimapRoads.h"
+#include "engine/render/MinimapShaders.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+const glm::vec4 kOutline(0.04f, 0.05f, 0.06f, 0.9f);
+// The largest road texture: what every phone's GPU takes, 4 MB of one channel.
+constexpr int kMaxRoadTexture = 2048;
+// Empty texels round the network, so the clamped edge reads as no road.
+constexpr int kRoadMargin = 2;
+// The coarsest road texture, texels per world unit.
+constexpr float kCoarsest = 1.0f / 16.0f;
+
+float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+glm::vec4 rgba(const Vec3& c, float a) {
+    return glm::vec4(glm::clamp(c, Vec3(0.0f), Vec3(1.0f)), std::clamp(finite_or(a, 1.0f), 0.0f, 1.0f));
+}
+
+using Vertex = MinimapRenderer::Vertex;
+
+constexpr float kPlainShape = minimap_shape::plain, kDisc = minimap_shape::disc, kPicture = minimap_shape::picture;
+// Sides of the polygon a round map is drawn on: it leaves out most of the
+// square's corners, which a software renderer would shade only to discard.
+constexpr int kMapSides = 16;
+
+Vertex vertex(Vec2 p, Vec2 uv, glm::vec4 c, float shape) { return Vertex{p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, shape}; }
+
+// The texture's detail for a map of this many pixels per world unit: the
+// next power of two up, so a texel is never larger than a pixel and at
+// most two of them fall on one.
+float detail_for(float pixels_per_unit) {
+    if (!(pixels_per_unit > kCoarsest)) return kCoarsest;
+    return std::exp2(std::ceil(std::log2(std::min(pixels_per_unit, 64.0f))));
+}
+
+const float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+}  // namespace
+
+MinimapRenderer::~MinimapRenderer() {
+    for (const Program& p : programs_) glDeleteProgram(p.id);
+    glDeleteBuffers(1, &buffer_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteTextures(1, &road_texture_.texture);
+    glDeleteFramebuffers(1, &road_texture_.framebuffer);
+}
+
+void MinimapRenderer::make_vertex_array(GLuint& vao, GLuint& buffer) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const auto attribute = [&](GLuint index, GLint count, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 2, offsetof(Vertex, x));
+    attribute(1, 2, offsetof(Vertex, u));
+    attribute(2, 4, offsetof(Vertex, r));
+    attribute(3, 1, offsetof(Vertex, shape));
+    glBindVertexArray(0);
+}
+
+bool MinimapRenderer::build(Program& p, Kind kind, std::string& error) {
+    const std::string defines = std::string("#define MAP ") + (kind == kMap ? "1" : "0") + "\n";
+    p.id = gl::build_program("minimap", shaders::kMinimapVertex, shaders::kMinimapFragment, error, defines);
+    if (!p.id) return false;
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "u_texture"), 0);
+    p.transform = glGetUniformLocation(p.id, "u_transform");
+    p.screen = glGetUniformLocation(p.id, "u_screen");
+    p.tint = glGetUniformLocation(p.id, "u_tint");
+    p.clip_centre = glGetUniformLocation(p.id, "u_clip_centre");
+    p.clip_radius = glGetUniformLocation(p.id, "u_clip_radius");
+    p.clip_round = glGetUniformLocation(p.id, "u_clip_round");
+    p.rim = glGetUniformLocation(p.id, "u_rim");
+    p.rim_color = glGetUniformLocation(p.id, "u_rim_color");
+    glUniformMatrix3fv(p.transform, 1, GL_FALSE, kIdentity);
+    glUniform4f(p.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+    return true;
+}
+
+bool MinimapRenderer::init(TextureLibrary& textures, std::string& error) {
+    textures_ = &textures;
+    if (!build(programs_[kMarks], kMarks, error) || !build(programs_[kMap], kMap, error)) return false;
+    make_vertex_array(vao_, buffer_);
+    glGenTextures(1, &road_texture_.texture);
+    glGenFramebuffers(1, &road_texture_.framebuffer);
+    return true;
+}
+
+void MinimapRenderer::begin_frame(const Scene& scene) {
+    wanted_before_ = wanted_now_;
+    wanted_now_ = 0.0f;
+    maps_.clear();
+    for (const MinimapController* map : scene.index().all_components<MinimapController>(false))
+        if (const Object* panel = map->panel.get(); panel && map->active_and_enabled()) maps_.emplace_back(panel, map);
+}
+
+const MinimapController* MinimapRenderer::map_of(const Object& panel) const {
+    for (const auto& [object, map] : maps_)
+        if (object == &panel) return map;
+    return nullptr;
+}
+
+void MinimapRenderer::prepare_roads(const MinimapRoads* roads, float pixels_per_unit) {
+    const float wanted = detail_for(pixels_per_unit);
+    wanted_now_ = std::max(wanted_now_, wanted);
+    const ObjectRef holder(roads ? &roads->object() : nullptr);
+    const std::size_t points = roads ? roads->points.size() : 0;
+    const std::size_t links = roads ? std::min(roads->link_from.size(), roads->link_to.size()) : 0;
+    const float width = roads ? finite_or(roads->width, 0.0f) : 0.0f;
+    const bool same_network =
+        road_drawn_ && holder == road_holder_ && points == road_points_ && links == road_links_ && width == road_width_;
+    // Finer when this map needs it (unless the texture is as large as it
+    // gets), coarser only when no map of this frame or the last needs more.
+    const float have = road_texture_.texels_per_unit;
+    const bool at_largest = std::max(road_texture_.width, road_texture_.height) >= kMaxRoadTexture;
+    const bool finer = wanted > have && !at_largest;
+    const bool coarser = std::max({wanted, wanted_now_, wanted_before_}) < have;
+    if (same_network && !finer && !coarser) return;
+    road_holder_ = holder;
+    road_points_ = points;
+    road_links_ = links;
+    road_width_ = width;
+    road_drawn_ = true;
+    RoadMesh mesh = roads ? build_road_mesh(*roads, 1) : RoadMesh();
+    road_triangles_ = mesh.vertices.size() / 3;
+    Vec2 low(0.0f), high(0.0f);
+    if (!mesh.cells.empty()) low = mesh.cells[0].min, high = mesh.cells[0].max;
+    for (const RoadCell& cell : mesh.cells) low = glm::min(low, cell.min), high = glm::max(high, cell.max);
+    draw_road_texture(mesh, low, high, std::max({wanted, wanted_now_, wanted_before_}));
+    ++road_builds_;
+}
+
+void MinimapRenderer::draw_road_texture(const RoadMesh& mesh, Vec2 low, Vec2 high, float texels_per_unit) {
+    RoadTexture& t = road_texture_;
+    const Vec2 span = glm::max(high - low, Vec2(0.0f));
+    // As fine as asked, halved until the texture fits.
+    float detail = texels_per_unit;
+    const auto side = [&](float extent) { return static_cast<int>(std::ceil(extent * detail)) + 2 * kRoadMargin; };
+    while (detail > kCoarsest && std::max(side(span.x), side(span.y)) > kMaxRoadTexture) detail *= 0.5f;
+    t.width = std::min(side(span.x), kMaxRoadTexture);
+    t.height = std::min(side(span.y), kMaxRoadTexture);
+    t.texels_per_unit = detail;
+    t.min = low - Vec2(static_cast<float>(kRoadMargin) / detail);
+    t.size = Vec2(static_cast<float>(t.width), static_cast<float>(t.height)) / detail;
+
+    GLint framebuffer = 0, viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width, t.height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) Log::error("RENDER: the minimap's road texture cannot be drawn into; the map shows no roads");
+    glViewport(0, 0, t.width, t.height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!mesh.vertices.empty() && complete) {
+        // World (x, z) to texels, z growing up the texture, as the map reads it.
+        const float d = detail;
+        const float transform[9] = {d, 0.0f, 0.0f, 0.0f, -d, 0.0f, -t.min.x * d, static_cast<float>(t.height) + t.min.y * d,
+                                    1.0f};
+        const Program& p = programs_[kMarks];
+        glUseProgram(p.id);
+        glUniformMatrix3fv(p.transform, 1, GL_FALSE, transform);
+        glUniform2f(p.screen, static_cast<float>(t.width), static_cast<float>(t.height));
+        glUniform2f(p.clip_centre, 0.0f, 0.0f);
+        glUniform1f(p.clip_radius, 1e9f);
+        glUniform1f(p.clip_round, 0.0f);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.vertices.size()));
+        glUniformMatrix3fv(p.transform, 1, GL_FALSE, kIdentity);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void MinimapRenderer::add_quad(std::vector<Vertex>& into, Vec2 centre, Vec2 half, glm::vec4 colour, float shape) {
+    const Vertex a = vertex(centre + Vec2(-half.x, -half.y), {0, 0}, colour, shape);
+    const Vertex b = vertex(centre + Vec2(half.x, -half.y), {1, 0}, colour, shape);
+    const Vertex c = vertex(centre + Vec2(half.x, half.y), {1, 1}, colour, shape);
+    const Vertex d = vertex(centre + Vec2(-half.x, half.y), {0, 1}, colour, shape);
+    into.insert(into.end(), {a, b, c, a, c, d});
+}
+
+// The map's disc or square, each corner reading the road texture at the ground beneath it.
+void MinimapRenderer::add_map_shape(const MinimapFrame& frame, const MinimapController& map) {
+    const glm::vec4 background = rgba(map.background_color, map.background_alpha);
+    const auto corner = [&](Vec2 at) {
+        Vec2 ground;
+        // A map that shows no ground reads a spot far outside the texture: no road.
+        const Vec2 uv = frame.to_ground(at, ground) ? (ground - road_texture_.min) / road_texture_.size : Vec2(-1.0f);
+        return vertex(at, uv, background, kPlainShape);
+    };
+    if (!frame.round) {
+        const Vec2 r(frame.radius);
+        const Vertex a = corner(frame.centre - r), b = corner(frame.centre + Vec2(r.x, -r.y)),
+                     c = corner(frame.centre + r), d = corner(frame.centre + Vec2(-r.x, r.y));
+        vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+        return;
+    }
+    // A polygon round the disc, its sides a pixel outside the soft rim.
+    const float reach = (frame.radius + 1.0f) / std::cos(3.14159265f / kMapSides);
+    const Vertex middle = corner(frame.centre);
+    Vertex previous = corner(frame.centre + Vec2(reach, 0.0f));
+    for (int i = 1; i <= kMapSides; ++i) {
+        const float a = 2.0f * 3.14159265f * static_cast<float>(i) / kMapSides;
+        const Vertex next = corner(frame.centre + reach * Vec2(std::cos(a), std::sin(a)));
+        vertices_.insert(vertices_.end(), {middle, previous, next});
+        previous = next;
+    }
+}
+
+void MinimapRenderer::add_markers(const MinimapFrame& frame, const MinimapController& map) {
+    const float half = std::clamp(finite_or(map.marker_size, 0.0f), 0.0f, 1.0f) * frame.radius;
+    std::vector<std::pair<Vec2, const MinimapMarker*>> pictures;
+    std::vector<Vertex> dots;
+    if (half >= 0.5f)
+        for (const MinimapMarker* marker : map.visible_markers()) {
+            Vec2 at;
+            if (!map.marker_place(frame, *marker, half, at)) continue;
+            if (!marker->icon.empty()) {
+                pictures.emplace_back(at, marker);
+                continue;
+            }
+            add_quad(dots, at, Vec2(half * 1.3f), kOutline, kDisc);
+            add_quad(dots, at, Vec2(half), rgba(marker->color, 1.0f), kDisc);
+        }
+    // Pictures first, a draw for each picture; the dots (and then the arrow)
+    // join the last one's draw, as they read no texture.
+    std::stable_sort(pictures.begin(), pictures.end(),
+                     [](const auto& a, const auto& b) { return a.second->icon < b.second->icon; });
+    const std::string* icon = nullptr;
+    for (const auto& [at, marker] : pictures) {
+        if (!icon || *icon != marker->icon) {
+            marks_.push_back({vertices_.size(), 0, textures_->get(marker->icon)});
+            icon = &marker->icon;
+        }
+        add_quad(vertices_, at, Vec2(half), rgba(marker->color, 1.0f), kPicture);
+        marks_.back().count += 6;
+    }
+    if (marks_.empty()) marks_.push_back({vertices_.size(), 0, 0});
+    vertices_.insert(vertices_.end(), dots.begin(), dots.end());
+    marks_.back().count += dots.size();
+}
+
+void MinimapRenderer::add_arrow(const MinimapFrame& frame, const MinimapController& map, float size) {
+    if (!map.followed() || size < 1.0f) return;
+    const float turn = frame.screen_turn(map.target_yaw()) * kRadiansPerDegree;
+    const float c = std::cos(turn), s = std::sin(turn);
+    const Vec2 at = frame.to_screen(map.centre());
+    // A head pointing up with a notch at its back, turned clockwise on the screen.
+    const Vec2 shape[4] = {{0.0f, -1.0f}, {0.75f, 0.85f}, {0.0f, 0.4f}, {-0.75f, 0.85f}};
+    const auto place = [&](Vec2 p, float scale) {
+        p *= size * scale;
+        return at + Vec2(p.x * c - p.y * s, p.x * s + p.y * c);
+    };
+    for (const auto& [scale, colour] : {std::pair{1.35f, kOutline}, std::pair{1.0f, rgba(map.arrow_color, 1.0f)}}) {
+        Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = vertex(place(shape[i], scale), {0.5f, 0.5f}, colour, kPlainShape);
+        vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+        marks_.back().count += 6;
+    }
+}
+
+void MinimapRenderer::use(const Program& p, const MinimapFrame& frame, float rim, Vec2 screen) {
+    glUseProgram(p.id);
+    glUniform2f(p.screen, screen.x, screen.y);
+    glUniform2f(p.clip_centre, frame.centre.x, frame.centre.y);
+    glUniform1f(p.clip_radius, frame.radius);
+    glUniform1f(p.clip_round, frame.round ? 1.0f : 0.0f);
+    glUniform1f(p.rim, rim);
+}
+
+void MinimapRenderer::draw_range(std::size_t first, std::size_t count) {
+    if (count == 0) return;
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+    ++draw_calls_;
+}
+
+void MinimapRenderer::draw(const MinimapController& map, const UiRect& rect, Vec2 screen) {
+    draw_calls_ = 0;
+    const float radius = std::floor(std::min(rect.size.x, rect.size.y) * 0.5f);
+    if (!(radius >= 4.0f) || screen.x <= 0.0f || screen.y <= 0.0f) return;
+    const MinimapFrame frame = map.frame(rect.center(), radius);
+    const float rim = std::max(1.5f, radius * 0.035f);
+    prepare_roads(map.road_network(), frame.scale());
+    vertices_.clear();
+    marks_.clear();
+    add_map_shape(frame, map);
+    map_vertices_ = vertices_.size();
+    add_markers(frame, map);
+    add_arrow(frame, map, std::clamp(finite_or(map.arrow_size, 0.0f), 0.0f, 1.0f) * radius);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    const Program& m = programs_[kMap];
+    use(m, frame, rim, screen);
+    const glm::vec4 road = rgba(map.road_color, 1.0f), rim_colour = rgba(map.rim_color, 1.0f);
+    glUniform4f(m.tint, road.r, road.g, road.b, road.a);
+    glUniform3f(m.rim_color, rim_colour.r, rim_colour.g, rim_colour.b);
+    glBindTexture(GL_TEXTURE_2D, road_texture_.texture);
+    draw_range(0, map_vertices_);
+    use(programs_[kMarks], frame, rim, screen);
+    for (const Batch& b : marks_) {
+        if (b.count == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : textures_->white());
+        draw_range(b.first, b.count);
+    }
+}
+
+}  // namespace engine
