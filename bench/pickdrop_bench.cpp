@@ -5,6 +5,10 @@
 // autopilot's work, so it is the fair reference for what the autopilot costs.
 #include <benchmark/benchmark.h>
 
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +18,7 @@
 #include "app/ContentDir.h"
 #include "app/Session.h"
 #include "engine/content/SceneFile.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/store/Store.h"
 #include "engine/vehicle/OnScreenControls.h"
 #include "game/pickdrop/Autopilot.h"
@@ -102,6 +107,28 @@ Drive record_drive(engine::Vec3& bus_at_end) {
     return drive;
 }
 
+// Adds up the time Bullet spends inside its internal steps.
+struct BulletClock {
+    std::chrono::steady_clock::time_point began;
+    double seconds = 0.0;
+
+    static void pre(btDynamicsWorld* world, btScalar) {
+        static_cast<BulletClock*>(world->getWorldUserInfo())->began = std::chrono::steady_clock::now();
+    }
+    static void post(btDynamicsWorld* world, btScalar) {
+        auto* self = static_cast<BulletClock*>(world->getWorldUserInfo());
+        self->seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - self->began).count();
+    }
+    void attach(btDiscreteDynamicsWorld& world) {
+        world.setInternalTickCallback(&BulletClock::pre, this, true);
+        world.setInternalTickCallback(&BulletClock::post, this, false);
+    }
+    void detach(btDiscreteDynamicsWorld& world) {
+        world.setInternalTickCallback(nullptr, nullptr, true);
+        world.setInternalTickCallback(nullptr, nullptr, false);
+    }
+};
+
 void BM_PickDropFrame(benchmark::State& state) {
     const auto mode = static_cast<Mode>(state.range(0));
     engine::Vec3 recorded_end(0.0f);
@@ -120,7 +147,20 @@ void BM_PickDropFrame(benchmark::State& state) {
     };
     for (int i = 1; i < kWarmUpFrames; ++i) step();
     const engine::Vec3 start = level.bus_position();
+    // Bullet's own step of the scene's bodies (the world's internal tick,
+    // from its first callback to its last), timed inside the same frames:
+    // the bare physics that the rest of the frame is compared with.
+    BulletClock bullet;
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::of(level.runtime());
+    if (physics) bullet.attach(physics->bullet_world());
+    const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) step();
+    const double frames_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (physics) bullet.detach(physics->bullet_world());
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = frames / std::max(frames_s, 1e-9);
+    state.counters["bullet_us"] = bullet.seconds * 1e6 / frames;
+    state.counters["frame_per_bullet"] = bullet.seconds > 0.0 ? frames_s / bullet.seconds : 0.0;
     // Straight-line distance over the measured frames: whether the bus was driven at all.
     state.counters["bus_moved_m"] = glm::distance(level.bus_position(), start);
     const auto* controller = level.runtime().find_component<game::GamePlayPickDrop>();

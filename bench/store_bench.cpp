@@ -1,6 +1,7 @@
 // The saved store: committed writes to the SQLite file, reads from memory,
 // and the worst single write while checkpoints run on the helper thread.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -50,6 +51,49 @@ void BM_StoreWriteInt(benchmark::State& state) {
     for (auto _ : state) store->set_int("rewardedCoins", ++value);
 }
 BENCHMARK(BM_StoreWriteInt);
+
+// The floor for a store write: one committed SQLite transaction that
+// replaces one row, on a bare connection set up as the store's is (WAL,
+// synchronous=NORMAL), with its statements prepared once.
+void BM_BareSqliteCommit(benchmark::State& state) {
+    BenchDir dir;
+    sqlite3* db = nullptr;
+    const std::string path = dir.path() + "/bare.db";
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+        state.SkipWithError("cannot open a SQLite file");
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                 "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt *begin = nullptr, *upsert = nullptr, *commit = nullptr;
+    sqlite3_prepare_v2(db, "BEGIN", -1, &begin, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO kv(key, value) VALUES('rewardedCoins', ?) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value", -1, &upsert, nullptr);
+    sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
+    if (!begin || !upsert || !commit) state.SkipWithError(sqlite3_errmsg(db));
+    std::int64_t value = 0;
+    for (auto _ : state) {
+        if (!begin || !upsert || !commit) break;
+        sqlite3_step(begin);
+        sqlite3_reset(begin);
+        sqlite3_bind_int64(upsert, 1, ++value);
+        sqlite3_step(upsert);
+        sqlite3_reset(upsert);
+        if (sqlite3_step(commit) != SQLITE_DONE) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+        sqlite3_reset(commit);
+    }
+    sqlite3_finalize(begin);
+    sqlite3_finalize(upsert);
+    sqlite3_finalize(commit);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_BareSqliteCommit);
 
 void BM_StoreWriteFloat(benchmark::State& state) {
     BenchDir dir;

@@ -52,7 +52,16 @@ void PathMover::place() {
     const PathPose pose = tween_.pose();
     object().set_position(pose.position);
     const Vec3 flat{pose.direction.x, 0.0f, pose.direction.z};
-    if (face_path && glm::length(flat) > 1e-6f) object().set_yaw(yaw_of_direction(flat));
+    if (!face_path || !(glm::length(flat) > 1e-6f)) return;
+    // Along a straight leg the heading stays as it was: turning the object
+    // again (through its Euler angles) would only find the same rotation.
+    // Anything else that turned it since is undone as before.
+    const Object& o = object();
+    if (faced_set_ && flat == faced_direction_ && o.rotation() == faced_rotation_) return;
+    object().set_yaw(yaw_of_direction(flat));
+    faced_set_ = true;
+    faced_direction_ = flat;
+    faced_rotation_ = o.rotation();
 }
 
 void PathMover::advance(float dt) {

@@ -645,7 +645,7 @@ void WorldRenderer::draw(const Scene& scene, int width, int height, float upscal
     const bool redraw_still =
         light.shadows && (shadows.light_view_proj != still_matrix_ || signature_ != still_signature_);
     upload(redraw_still);
-    particles_.prepare(scene, view);
+    particles_.prepare(scene, view, proj, height);
     if (light.shadows) {
         if (redraw_still) {
             shadow_pass(still_map_, still_casters_, shadows.light_view_proj);

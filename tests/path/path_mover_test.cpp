@@ -48,6 +48,35 @@ TEST_F(PathTest, FacesTheWayItTravels) {
     EXPECT_NEAR(car->yaw(), 180.0f, 1e-2f) << "back along -z";
 }
 
+// Along a straight leg the mover leaves a car's rotation alone once it faces
+// the leg; whatever else turns the car there is still turned back next frame,
+// keeping a tilt of its own as the heading is set.
+TEST_F(PathTest, ACarTurnedByOtherCodeMidLegFacesTheLegAgain) {
+    struct Case {
+        const char* what;
+        Vec3 euler;     // given by other code half a second into the first leg
+        float pitch;    // the tilt it keeps once the mover has faced it again
+    };
+    const Case cases[] = {
+        {"turned to 33 degrees", {0.0f, 33.0f, 0.0f}, 0.0f},
+        {"tilted nose down and turned", {10.0f, 200.0f, 0.0f}, 10.0f},
+        {"set back to the leg's own heading", {0.0f, 90.0f, 0.0f}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        car_on_path(5.0f);
+        start_moving();
+        seconds(0.5);
+        EXPECT_NEAR(car->yaw(), 90.0f, 1e-2f) << "along +x";
+        car->set_euler(c.euler);
+        seconds(0.1);
+        EXPECT_NEAR(car->yaw(), 90.0f, 1e-2f) << "faces the leg again";
+        EXPECT_NEAR(car->euler().x, c.pitch, 1e-2f);
+        seconds(2.0);
+        EXPECT_NEAR(car->yaw(), 0.0f, 1e-2f) << "and turns at the corner, along +z";
+    }
+}
+
 TEST_F(PathTest, KeepsItsFacingWhenTurningOffIsAsked) {
     car_on_path(5.0f);
     mover->face_path = false;
