@@ -114,8 +114,8 @@ private:
         if (roll < 875) return turn_screen();
         if (roll < 880) return lose_focus();
         if (roll < 885) return jump();
-        if (roll < 888) return drive_well();
-        const int n = 1 + pick(30);
+        if (roll < 887) return drive_well();
+        const int n = 1 + pick(20);
         frames(n);
         return "wait " + std::to_string(n) + " frames";
     }
@@ -191,7 +191,7 @@ private:
         held.throttle = between(-1.0f, 1.0f);
         held.steer = between(-1.0f, 1.0f);
         held.brake = pick(4) == 0 ? between(0.0f, 1.0f) : 0.0f;
-        const int n = 5 + pick(40);
+        const int n = 5 + pick(30);
         pad->hold(held);
         frames(n);
         // The scene may have changed meanwhile, taking the controls with it.
@@ -292,7 +292,7 @@ private:
         for (game::Autopilot* p : pilots) p->switch_on();
         for (game::ParkingAutopilot* p : parking) p->switch_on();
         int n = 0;
-        constexpr int kMostFrames = 60 * 75;
+        constexpr int kMostFrames = 60 * 60;
         while (n < kMostFrames && runtime().scene() == scene && runtime().time_scale() > 0.0f &&
                !runtime().quit_requested()) {
             frames(1);
