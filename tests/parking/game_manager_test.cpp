@@ -220,16 +220,19 @@ INSTANTIATE_TEST_SUITE_P(Levels, NextLevelButton,
                                            NextCase{10, game::scenes::main_menu, 10}));
 
 TEST_F(ParkingTest, TheOtherButtonsReloadOrGoHomeWithTimeRunning) {
+    // Handlers by name, as the panels' buttons call them (a pointer to a
+    // member here trips a false alignment report in GCC's sanitizer).
     struct Button {
-        void (game::GameManager::*press)();
+        const char* press;
         int scene;
     };
-    for (const Button& b : {Button{&game::GameManager::OnNextLevel, game::scenes::parking},
-                            Button{&game::GameManager::OnRestart, game::scenes::parking},
-                            Button{&game::GameManager::OnMainMenu, game::scenes::main_menu}}) {
+    for (const Button& b : {Button{"OnNextLevel", game::scenes::parking}, Button{"OnRestart", game::scenes::parking},
+                            Button{"OnMainMenu", game::scenes::main_menu}}) {
         play_parking(7);
         runtime->set_time_scale(0.0f);
-        (p.manager->*b.press)();
+        const engine::MethodInfo* method = p.manager->type()->method(b.press);
+        ASSERT_NE(method, nullptr) << b.press;
+        method->call(*p.manager, engine::Value());
         EXPECT_EQ(runtime->time_scale(), 1.0f);
         EXPECT_EQ(scene_after_frame(), b.scene);
         EXPECT_EQ(store->get_int(game::keys::parking_level_no), 7) << "the same level is played again";

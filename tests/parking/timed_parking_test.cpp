@@ -183,9 +183,13 @@ TEST_F(ParkingTest, TheNextLevelButtonPlaysTheLevelTheFinishSaved) {
     EXPECT_EQ(runtime->time_scale(), 1.0f);
     EXPECT_EQ(scene_after_frame(), game::scenes::timed_parking);
     EXPECT_TRUE(t.levels[4]->active());
-    for (auto home : {&game::GamePlayParking::OnClickHomeBtn, &game::GamePlayParking::OnClickNextLevelHomeBtn}) {
+    // Handlers by name, as the panels' buttons call them (a pointer to a
+    // member here trips a false alignment report in GCC's sanitizer).
+    for (const char* home : {"OnClickHomeBtn", "OnClickNextLevelHomeBtn"}) {
         runtime->set_time_scale(0.0f);
-        (t.controller->*home)();
+        const engine::MethodInfo* method = t.controller->type()->method(home);
+        ASSERT_NE(method, nullptr) << home;
+        method->call(*t.controller, engine::Value());
         EXPECT_EQ(runtime->time_scale(), 1.0f);
         EXPECT_EQ(scene_after_frame(), game::scenes::main_menu);
         load(game::scenes::timed_parking);
