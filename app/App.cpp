@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "app/AutopilotCommands.h"
 #include "app/CommandArgs.h"
 #include "app/ContentDir.h"
+#include "app/Monkey.h"
 #include "app/ScreenshotCommand.h"
 #include "app/Session.h"
 #include "app/SoundCommands.h"
@@ -20,6 +23,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/content/SceneFile.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputComponents.h"
 #include "engine/minimap/MinimapComponents.h"
 #include "engine/path/PathComponents.h"
@@ -172,6 +176,36 @@ int play_demo(const std::string& content, std::ostream& out, std::ostream& err) 
     return 0;
 }
 
+// The monkey plays on the given save folder, or on a fresh one of its own
+// that goes when it ends: never on the player's progress by chance.
+int monkey_mode(const Options& options, const std::string& content, std::ostream& out, std::ostream& err) {
+    namespace fs = std::filesystem;
+    std::string dir = options.save_dir;
+    std::error_code ec;
+    if (dir.empty()) {
+        std::string pattern = (fs::temp_directory_path(ec) / "busgame-monkey-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) {
+            err << "busgame: --monkey: cannot make a save folder of its own: " << std::strerror(errno) << std::endl;
+            return 1;
+        }
+        dir = pattern;
+    }
+    MonkeyPlan plan;
+    plan.events = *options.monkey;
+    plan.seed = options.seed ? *options.seed : std::random_device{}();
+    plan.dt = options.dt > 0.0 ? options.dt : 1.0 / 60.0;
+    const SessionMaker make = [&](std::string& error) -> std::unique_ptr<Session> {
+        auto session = std::make_unique<Session>(engine::Store::open_file(dir));
+        if (!prepare(*session, content, error) || !session->load_now(game::scenes::boot, error)) return nullptr;
+        return session;
+    };
+    // Thousands of events log a great deal; the lines are kept, and only warnings are echoed.
+    engine::Log::set_echo_level(engine::LogLevel::warning);
+    const int code = run_monkey(plan, make, out);
+    if (options.save_dir.empty()) fs::remove_all(dir, ec);
+    return code;
+}
+
 }  // namespace
 
 int run_app(const Options& options, std::ostream& out, std::ostream& err, const WindowRunner& windowed,
@@ -186,6 +220,7 @@ int run_app(const Options& options, std::ostream& out, std::ostream& err, const 
         err << "busgame: " << content.error << std::endl;
         return 1;
     }
+    if (options.monkey) return monkey_mode(options, content.dir, out, err);
     // On the heap: in a browser the window runner returns to the page's event
     // loop and frames go on after this function's stack is gone.
     auto owned = std::make_unique<Session>(

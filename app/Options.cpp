@@ -62,6 +62,26 @@ bool set_multisample(Options& o, const std::string& value, std::string& error) {
     return false;
 }
 
+bool set_monkey(Options& o, const std::string& value, std::string& error) {
+    std::uint64_t n = 0;
+    if (parse_count(value, 100000000, n) && n > 0) {
+        o.monkey = n;
+        return true;
+    }
+    error = "--monkey: '" + value + "' is not a number of events from 1 to 100000000";
+    return false;
+}
+
+bool set_seed(Options& o, const std::string& value, std::string& error) {
+    std::uint64_t n = 0;
+    if (parse_count(value, UINT64_MAX, n)) {
+        o.seed = n;
+        return true;
+    }
+    error = "--seed: '" + value + "' is not a whole number";
+    return false;
+}
+
 Setter text(std::string Options::*member, const char* name) {
     return [member, name](Options& o, const std::string& value, std::string& error) {
         if (value.empty()) {
@@ -84,6 +104,8 @@ const std::map<std::string, Setter>& valued_options() {
         {"--window", set_window},
         {"--bench-frames", set_bench_frames},
         {"--msaa", set_multisample},
+        {"--monkey", set_monkey},
+        {"--seed", set_seed},
     };
     return table;
 }
@@ -132,7 +154,13 @@ ParsedOptions parse_options(int argc, const char* const* argv) {
         }
         if (!valued->second(o, value, result.error)) return result;
     }
-    if (o.frames && !o.scenario.empty())
+    if (o.seed && !o.monkey)
+        result.error = "--seed goes with --monkey";
+    else if (o.monkey && (o.frames || !o.scenario.empty() || !o.screenshot.empty() || o.bench_frames || o.bench_startup ||
+                          o.autopilot))
+        result.error = "--monkey plays on its own, headless: not with --frames, --scenario, --screenshot, "
+                       "--bench-frames, --bench-startup or --autopilot";
+    else if (o.frames && !o.scenario.empty())
         result.error = "--frames and --scenario cannot be used together";
     else if (o.headless && (!o.screenshot.empty() || o.bench_frames || o.bench_startup))
         result.error = "--screenshot, --bench-frames and --bench-startup need a window, not --headless";
@@ -161,8 +189,14 @@ std::string usage_text() {
            "  --bench-frames N     render N frames, print the median and 99th-percentile frame time\n"
            "  --bench-startup      start as usual, print the time from launch to an interactive main menu\n"
            "                       (less the splash's designed delay) and its parts, exit\n"
+           "  --monkey N           headless: N random player events (touches, swipes, keys, pedals and wheel,\n"
+           "                       taps on the buttons on the screen) across every scene, checking after each\n"
+           "                       that coins, unlocks and bought buses are kept, the time scale is 0 or 1 and\n"
+           "                       objects and memory stay bounded; prints the seed and the first broken promise\n"
+           "                       with the events before it. Plays on --save-dir, else on a folder of its own\n"
+           "  --seed S             the monkey's seed (default: a fresh one, printed); the same seed, the same run\n"
            "Exit codes: 0 success, 1 a failed scenario or a scene that cannot start, 2 a bad command line\n"
-           "or an unreadable scenario file.\n";
+           "or an unreadable scenario file; with --monkey, 1 a broken promise.\n";
 }
 
 std::string version_text() { return std::string("busgame ") + BUSGAME_VERSION; }

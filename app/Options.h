@@ -24,6 +24,9 @@ struct Options {
     int multisample = -1;  // edge smoothing of the world: samples per pixel, 0 none, -1 the renderer's choice
     int bench_frames = 0;        // render this many frames and print the frame times
     bool bench_startup = false;  // time the launch to an interactive main menu, then exit
+    // Random player input, headless, with the game's promises checked after each event.
+    std::optional<std::uint64_t> monkey;  // number of events
+    std::optional<std::uint64_t> seed;    // of the monkey's choices; none: a fresh one, printed
     std::string argv0;
 };
 

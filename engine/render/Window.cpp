@@ -58,12 +58,52 @@ public:
     SDL_GLContext context = nullptr;
 };
 
+const char* env_value(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// Left to itself, SDL takes the first video driver that starts, and when the
+// display cannot be reached for a moment (a virtual display still starting,
+// or gone) that is the invisible offscreen surface: the game then looked as
+// if there were no display at all. A player's window therefore asks for the
+// driver of the display the environment names, waits a little for it, and
+// otherwise fails with the reason.
+bool start_player_video(std::string& error) {
+    if (env_value("SDL_VIDEODRIVER")) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        error = std::string("video driver '") + env_value("SDL_VIDEODRIVER") + "': " + SDL_GetError();
+        return false;
+    }
+    std::vector<std::pair<const char*, std::string>> drivers;
+    if (const char* wayland = env_value("WAYLAND_DISPLAY")) drivers.emplace_back("wayland", wayland);
+    if (const char* x11 = env_value("DISPLAY")) drivers.emplace_back("x11", x11);
+    if (drivers.empty()) {
+        error = "no display: DISPLAY and WAYLAND_DISPLAY are unset";
+        return false;
+    }
+    constexpr Uint32 kWaits[] = {0, 100, 250, 500, 1000};
+    for (const Uint32 wait : kWaits) {
+        SDL_Delay(wait);
+        for (const auto& [driver, display] : drivers) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+            error = "cannot open the display '" + display + "' (" + driver + ": " + SDL_GetError() + ")";
+        }
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return false;
+}
+
 bool open_window(SdlSession& s, const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // Pictures and measurements are content with SDL's invisible surface.
+    const bool for_player = !options.hidden && !options.fixed_frames;
+    if (for_player && !start_player_video(error)) return false;
+    if (!for_player && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
     }

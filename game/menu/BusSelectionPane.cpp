@@ -6,6 +6,7 @@
 #include "engine/store/Store.h"
 #include "game/menu/BusStatus.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/Progress.h"
 
 namespace game {
 
@@ -70,8 +71,7 @@ void BusSelectionPane::OnBuyBus() {
         faults_.show(*this, &BusSelectionPane::necPanel, true);
         return;
     }
-    store.set_int(keys::rewarded_coins, balance - status->busPrice);
-    store.set_int(keys::bus_owned(currentIndex), 1);
+    progress::buy_bus(store, currentIndex, status->busPrice);
     faults_.show(*this, &BusSelectionPane::buyBtn, false);
     faults_.show(*this, &BusSelectionPane::playBtn, true);
 }

@@ -8,6 +8,7 @@
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneRefs.h"
 #include "game/state/Tags.h"
+#include "game/state/SavedNumbers.h"
 
 namespace game {
 
@@ -45,7 +46,7 @@ void FinishPointParking::advance_saved_level() {
     if (store.get_int(keys::level_no) == kLastLevel)
         refs::set_shown(NextLevelBtnForGameComplete, false);
     else
-        store.set_int(keys::level_no, store.get_int(keys::level_no) + 1);
+        store.set_int(keys::level_no, saved::next(store.get_int(keys::level_no)));
 }
 
 void FinishPointParking::describe(engine::Describer<FinishPointParking>& d) {

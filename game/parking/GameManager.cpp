@@ -13,6 +13,8 @@
 #include "game/state/SavedSelection.h"
 #include "game/state/SceneRefs.h"
 #include "game/state/SceneTable.h"
+#include "game/state/SavedNumbers.h"
+#include "game/state/Progress.h"
 
 namespace game {
 
@@ -22,7 +24,7 @@ using refs::show_text;
 void GameManager::on_start() {
     runtime().set_time_scale(1.0f);
     read_selection();
-    const auto level = static_cast<std::size_t>(levelNo - 1);
+    const auto level = static_cast<std::size_t>(saved::previous(levelNo));
     faults_.show_element(*this, &GameManager::levels, level, true);
     faults_.show_element(*this, &GameManager::buses, static_cast<std::size_t>(busNo), true);
     place_bus();
@@ -40,7 +42,7 @@ void GameManager::read_selection() {
 
 void GameManager::place_bus() {
     engine::Object* bus = faults_.object_at(*this, &GameManager::buses, static_cast<std::size_t>(busNo));
-    engine::Object* spawn = faults_.object_at(*this, &GameManager::spawnPoints, static_cast<std::size_t>(levelNo - 1));
+    engine::Object* spawn = faults_.object_at(*this, &GameManager::spawnPoints, static_cast<std::size_t>(saved::previous(levelNo)));
     if (!bus || !spawn) return;
     bus->set_position(spawn->position());
     bus->set_rotation(spawn->rotation());
@@ -85,11 +87,11 @@ void GameManager::OnLevelComplete() {
     if (decided()) return;
     outcome_ = Outcome::completed;
     set_shown(VDX_Buttons, false);
-    faults_.show_element(*this, &GameManager::completefx, static_cast<std::size_t>(levelNo - 1), true);
+    faults_.show_element(*this, &GameManager::completefx, static_cast<std::size_t>(saved::previous(levelNo)), true);
     onGameComplete = true;
     engine::Store& store = runtime().store();
-    const std::string key = keys::parking_level_unlock(levelNo + 1);
-    store.set_int(key, 1);
+    const std::string key = keys::parking_level_unlock(saved::next(levelNo));
+    progress::unlock(store, key);
     engine::Log::info("PARKING: " + key + " = " + std::to_string(store.get_int(key)));
     invoke("SetParkingImage", kParkingImageDelay);
     invoke("LevelCompleteFunctionality", kCompletePanelDelay);
@@ -140,7 +142,7 @@ void GameManager::OnClickNextLevelBtn() {
         return;
     }
     engine::Store& store = runtime().store();
-    store.set_int(keys::parking_level_no, store.get_int(keys::parking_level_no) + 1);
+    store.set_int(keys::parking_level_no, saved::next(store.get_int(keys::parking_level_no)));
     leave(scene().build_index());
 }
 

@@ -18,6 +18,8 @@
 #include "game/state/SceneRefs.h"
 #include "game/state/SceneTable.h"
 #include "game/state/Tags.h"
+#include "game/state/SavedNumbers.h"
+#include "game/state/Progress.h"
 
 namespace game {
 
@@ -54,7 +56,7 @@ void GamePlayParking::on_start() {
 }
 
 void GamePlayParking::show_level() {
-    currentLevel = levelNo - 1;
+    currentLevel = saved::previous(levelNo);
     for (const engine::ObjectRef& level : lvls) set_shown(level, false);
     faults_.show_element(*this, &GamePlayParking::lvls, static_cast<std::size_t>(currentLevel), true);
 }
@@ -135,7 +137,7 @@ std::string GamePlayParking::next_unlock_key() const {
 }
 
 void GamePlayParking::NextLevelUnlockerFunctionality() {
-    if (const std::string key = next_unlock_key(); !key.empty()) runtime().store().set_int(key, 1);
+    if (const std::string key = next_unlock_key(); !key.empty()) progress::unlock(runtime().store(), key);
 }
 
 engine::RigidBody* GamePlayParking::bus_body() {

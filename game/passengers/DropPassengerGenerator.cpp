@@ -5,6 +5,7 @@
 #include "game/pickdrop/GamePlayPickDrop.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneRefs.h"
+#include "game/state/SavedNumbers.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ void DropPassengerGenerator::on_start() {
 
 void DropPassengerGenerator::LevelPassengerGenerator() {
     for (const engine::ObjectRef& group : lvlDropPassengers) refs::set_shown(group, false);
-    const std::int32_t index = levelSelected - 1;
+    const std::int32_t index = saved::previous(levelSelected);
     if (index >= 0 && index < static_cast<std::int32_t>(lvlDropPassengers.size()))
         refs::set_shown(lvlDropPassengers[static_cast<std::size_t>(index)], true);
     else

@@ -20,6 +20,7 @@
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneRefs.h"
 #include "game/state/Tags.h"
+#include "game/state/SavedNumbers.h"
 
 namespace game {
 
@@ -73,7 +74,7 @@ void pickAndDropMainScript::on_start() {
 }
 
 std::int32_t pickAndDropMainScript::checked_level_index(std::int32_t saved_level_no) const {
-    const std::int32_t index = saved_level_no - 1;
+    const std::int32_t index = saved::previous(saved_level_no);
     if (index >= 0 && index < static_cast<std::int32_t>(levelSettings.size())) return index;
     faults_.field(*this, &pickAndDropMainScript::levelSettings,
                   "has no record for the saved \"levelNo\" " + std::to_string(saved_level_no) + " among its " +
@@ -89,10 +90,10 @@ void pickAndDropMainScript::apply_control_scheme() {
 
 void pickAndDropMainScript::setLevel() {
     for (const engine::ObjectRef& level : totalLevels) set_shown(level, false);
-    std::int32_t index = runtime().store().get_int(keys::level_no) - 1;
+    std::int32_t index = saved::previous(runtime().store().get_int(keys::level_no));
     if (index < 0 || index >= static_cast<std::int32_t>(totalLevels.size())) {
         faults_.field(*this, &pickAndDropMainScript::totalLevels,
-                      "has no object for level " + std::to_string(index + 1));
+                      "has no object for level " + std::to_string(runtime().store().get_int(keys::level_no)));
         if (totalLevels.empty()) return;
         index = 0;
     }

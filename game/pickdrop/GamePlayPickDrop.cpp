@@ -25,6 +25,8 @@
 #include "game/state/SceneRefs.h"
 #include "game/state/SceneTable.h"
 #include "game/state/Tags.h"
+#include "game/state/SavedNumbers.h"
+#include "game/state/Progress.h"
 
 namespace game {
 
@@ -104,7 +106,7 @@ void GamePlayPickDrop::show_level() {
         m->set_active(false);
     }
     levelNo = runtime().store().get_int(keys::level_no);
-    levelSelected = levelNo - 1;
+    levelSelected = saved::previous(levelNo);
     for (const engine::ObjectRef& level : lvls) set_shown(level, false);
     if (levelSelected >= 0 && levelSelected < static_cast<std::int32_t>(lvls.size()))
         set_shown(lvls[static_cast<std::size_t>(levelSelected)], true);
@@ -219,7 +221,7 @@ float GamePlayPickDrop::target_time() {
 }
 
 void GamePlayPickDrop::deliver() {
-    freeModeCoins += kDeliveryReward;
+    freeModeCoins = saved::plus(freeModeCoins, kDeliveryReward);
     show_text(coinsText, std::to_string(freeModeCoins));
     FreeMode* course = freeModeLevels ? freeModeLevels->get<FreeMode>() : nullptr;
     if (course)
@@ -234,7 +236,7 @@ std::string GamePlayPickDrop::next_unlock_key() const {
 }
 
 void GamePlayPickDrop::NextLevelUnlockerFunctionality() {
-    if (const std::string key = next_unlock_key(); !key.empty()) runtime().store().set_int(key, 1);
+    if (const std::string key = next_unlock_key(); !key.empty()) progress::unlock(runtime().store(), key);
 }
 
 void GamePlayPickDrop::DisableVDXButtons() { set_shown(VDX_Buttons, false); }
@@ -290,7 +292,7 @@ void GamePlayPickDrop::OnClickRestartBtn() {
 
 void GamePlayPickDrop::OnClickNextLevelBtn() {
     engine::Store& store = runtime().store();
-    store.set_int(keys::level_no, store.get_int(keys::level_no) + 1);
+    store.set_int(keys::level_no, saved::next(store.get_int(keys::level_no)));
     runtime().load_scene(scene().build_index());
     runtime().set_time_scale(1.0f);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/Progress.h"
 
 namespace game {
 
@@ -21,15 +22,6 @@ void show_figure(const engine::CompRef<engine::Text>& text, std::int32_t value) 
     if (engine::Text* t = text.get()) t->text = std::to_string(value);
 }
 
-// The balance after the reward; a damaged saved balance stops at the largest figure instead of wrapping.
-std::int32_t pay(engine::Store& store, std::int32_t reward) {
-    const std::int64_t sum = std::int64_t{store.get_int(keys::rewarded_coins)} + reward;
-    const auto balance = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-    if (reward != 0) store.set_int(keys::rewarded_coins, balance);
-    return balance;
-}
-
 }  // namespace
 
 bool end_level(engine::Runtime& runtime, bool& ended, const LevelEnding& ending) {
@@ -37,8 +29,8 @@ bool end_level(engine::Runtime& runtime, bool& ended, const LevelEnding& ending)
     ended = true;
     set_all_shown(ending.hide, false);
     engine::Store& store = runtime.store();
-    if (!ending.unlock_key.empty()) store.set_int(ending.unlock_key, 1);
-    const std::int32_t balance = pay(store, ending.reward);
+    if (!ending.unlock_key.empty()) progress::unlock(store, ending.unlock_key);
+    const std::int32_t balance = progress::pay(store, ending.reward);
     std::optional<LevelResult> result;
     if (ending.run) result = record_run(store, *ending.run);
     show_figure(ending.reward_text, ending.reward);
