@@ -10,28 +10,15 @@ using namespace art;
 
 // Cars stand on their origin facing +z; the body is painted per object.
 struct CarShape {
-    const char* name;
-    float length, width, body_height, body_y;
-    Vec3 cabin_at, cabin_size;
+    CarBodyShape body;
     float wheel_x, wheel_z, wheel_d;
 };
 
 Model car(const CarShape& s) {
-    Model m{s.name, {}};
-    auto& p = m.parts;
-    p.push_back(tinted(box({0, s.body_y, 0}, {s.width, s.body_height, s.length}, Vec3(1.0f))));
-    p.push_back(tinted(box(s.cabin_at, s.cabin_size, Vec3(1.0f))));
-    // Slightly larger than the cabin in every direction: windows all round.
-    p.push_back(box(s.cabin_at, {s.cabin_size.x + 0.04f, s.cabin_size.y * 0.75f, s.cabin_size.z + 0.04f}, kGlass));
+    Model m = car_body(s.body);
     for (float x : {-s.wheel_x, s.wheel_x})
         for (float z : {-s.wheel_z, s.wheel_z})
-            p.push_back(round_along_x({x, s.wheel_d / 2, z}, s.wheel_d, 0.26f, kRubber));
-    const float front = s.length / 2 + 0.01f;
-    const float lamp_y = s.body_y + s.body_height * 0.2f;
-    for (float x : {-0.32f * s.width, 0.32f * s.width}) {
-        p.push_back(box({x, lamp_y, front}, {0.34f, 0.14f, 0.04f}, kHeadlight, 1.0f));
-        p.push_back(box({x, lamp_y, -front}, {0.3f, 0.14f, 0.04f}, kTaillight, 0.7f));
-    }
+            m.parts.push_back(round_along_x({x, s.wheel_d / 2, z}, s.wheel_d, 0.26f, kRubber));
     return m;
 }
 
@@ -129,8 +116,8 @@ Model fuel_station() {
 }  // namespace
 
 std::vector<engine::Model> town_models() {
-    return {car({"car_hatch", 3.8f, 1.7f, 0.6f, 0.55f, {0, 1.1f, -0.3f}, {1.5f, 0.55f, 2.2f}, 0.78f, 1.25f, 0.6f}),
-            car({"car_sedan", 4.5f, 1.8f, 0.55f, 0.55f, {0, 1.07f, -0.2f}, {1.6f, 0.5f, 2.2f}, 0.8f, 1.45f, 0.62f}),
+    return {car({{"car_hatch", 3.8f, 1.7f, 0.6f, 0.55f, {0, 1.1f, -0.3f}, {1.5f, 0.55f, 2.2f}}, 0.78f, 1.25f, 0.6f}),
+            car({{"car_sedan", 4.5f, 1.8f, 0.55f, 0.55f, {0, 1.07f, -0.2f}, {1.6f, 0.5f, 2.2f}}, 0.8f, 1.45f, 0.62f}),
             van(),
             traffic_light("traffic_light", 0),
             traffic_light("traffic_light_green", 2),

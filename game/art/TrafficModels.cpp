@@ -13,28 +13,6 @@ namespace {
 
 using namespace art;
 
-struct BodyShape {
-    const char* name;
-    float length, width, body_height, body_y;
-    Vec3 cabin_at, cabin_size;
-};
-
-// A car body facing +z on its origin, painted per object; wheels come apart.
-Model body(const BodyShape& s) {
-    Model m{s.name, {}};
-    auto& p = m.parts;
-    p.push_back(tinted(box({0, s.body_y, 0}, {s.width, s.body_height, s.length}, Vec3(1.0f))));
-    p.push_back(tinted(box(s.cabin_at, s.cabin_size, Vec3(1.0f))));
-    p.push_back(box(s.cabin_at, {s.cabin_size.x + 0.04f, s.cabin_size.y * 0.75f, s.cabin_size.z + 0.04f}, kGlass));
-    const float front = s.length / 2 + 0.01f;
-    const float lamp_y = s.body_y + s.body_height * 0.2f;
-    for (float x : {-0.32f * s.width, 0.32f * s.width}) {
-        p.push_back(box({x, lamp_y, front}, {0.34f, 0.14f, 0.04f}, kHeadlight, 1.0f));
-        p.push_back(box({x, lamp_y, -front}, {0.3f, 0.14f, 0.04f}, kTaillight, 0.7f));
-    }
-    return m;
-}
-
 // A wheel on its axle (the object's x axis), with a light spoke across the
 // hub so that its turning shows.
 Model wheel() {
@@ -125,10 +103,10 @@ Model sign_board() {
 }  // namespace
 
 std::vector<engine::Model> traffic_models() {
-    return {body({"traffic_hatch", 3.8f, 1.7f, 0.6f, 0.55f, {0, 1.1f, -0.3f}, {1.5f, 0.55f, 2.2f}}),
-            body({"traffic_sedan", 4.5f, 1.8f, 0.55f, 0.55f, {0, 1.07f, -0.2f}, {1.6f, 0.5f, 2.2f}}),
-            body({"traffic_estate", 4.6f, 1.8f, 0.6f, 0.6f, {0, 1.12f, -0.5f}, {1.6f, 0.58f, 3.0f}}),
-            body({"traffic_pickup", 5.0f, 1.9f, 0.7f, 0.65f, {0, 1.3f, 0.8f}, {1.7f, 0.6f, 1.6f}}),
+    return {car_body({"traffic_hatch", 3.8f, 1.7f, 0.6f, 0.55f, {0, 1.1f, -0.3f}, {1.5f, 0.55f, 2.2f}}),
+            car_body({"traffic_sedan", 4.5f, 1.8f, 0.55f, 0.55f, {0, 1.07f, -0.2f}, {1.6f, 0.5f, 2.2f}}),
+            car_body({"traffic_estate", 4.6f, 1.8f, 0.6f, 0.6f, {0, 1.12f, -0.5f}, {1.6f, 0.58f, 3.0f}}),
+            car_body({"traffic_pickup", 5.0f, 1.9f, 0.7f, 0.65f, {0, 1.3f, 0.8f}, {1.7f, 0.6f, 1.6f}}),
             wheel(),
             signal_post(),
             fan_blades(),
