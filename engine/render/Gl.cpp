@@ -4,8 +4,6 @@
 
 namespace engine::gl {
 
-namespace {
-
 bool desktop_gl() {
 #ifdef __EMSCRIPTEN__
     return false;
@@ -13,6 +11,8 @@ bool desktop_gl() {
     return epoxy_is_desktop_gl();
 #endif
 }
+
+namespace {
 
 const char* header() {
     if (desktop_gl()) return "#version 330 core\n";

@@ -63,7 +63,7 @@ void main() { o_color = disc(v_corner, v_color); }
 // Core profiles ask for the point size range under its plain name, ES under the aliased one.
 float driver_largest_point() {
     GLfloat range[2] = {1.0f, 1.0f};
-    glGetFloatv(epoxy_is_desktop_gl() ? GL_POINT_SIZE_RANGE : GL_ALIASED_POINT_SIZE_RANGE, range);
+    glGetFloatv(gl::desktop_gl() ? GL_POINT_SIZE_RANGE : GL_ALIASED_POINT_SIZE_RANGE, range);
     if (glGetError() != GL_NO_ERROR || !std::isfinite(range[1])) return 1.0f;
     return std::max(range[1], 1.0f);
 }
@@ -236,7 +236,7 @@ ParticleRenderer::Drawn ParticleRenderer::draw(const Mat4& view_proj) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     // Desktop profiles take the point size from the shader only when asked; ES always does.
-    const bool desktop = epoxy_is_desktop_gl();
+    const bool desktop = gl::desktop_gl();
     if (desktop) glEnable(GL_PROGRAM_POINT_SIZE);
     GLuint bound = 0;
     for (const Span& span : spans_) {
