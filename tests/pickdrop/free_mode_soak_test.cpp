@@ -18,27 +18,17 @@
 #include "game/pickdrop/Autopilot.h"
 #include "game/pickdrop/FreeMode.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
+#include "tests/common/Sanitizer.h"
 #include "tests/common/ShippedGameTest.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define BUSGAME_SOAK_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BUSGAME_SOAK_UNDER_ASAN 1
-#endif
-#endif
 
 namespace {
 
-#ifdef BUSGAME_SOAK_UNDER_ASAN
 // The sanitizer keeps freed memory in quarantine, so resident memory says
 // nothing there, and it runs the town's traffic some forty times slower: half
 // an hour would take a quarter of an hour. The free-mode scenarios run under
 // it instead; the plain build soaks.
-constexpr bool kUnderSanitizer = true;
-#else
-constexpr bool kUnderSanitizer = false;
-#endif
+using testkit::kUnderSanitizer;
+
 constexpr int kFramesPerMinute = 60 * 60;
 constexpr int kSettledMinute = 5;
 constexpr long kAllowedGrowthBytes = 1024 * 1024;

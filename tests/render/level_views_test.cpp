@@ -11,6 +11,7 @@
 #include "engine/view/Camera.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
 #include "tests/common/Display.h"
+#include "tests/common/Sanitizer.h"
 #include "tests/render/LevelPlay.h"
 #include "tests/render/Snapshot.h"
 
@@ -31,6 +32,9 @@ bool sees(const engine::Camera& camera, const engine::Vec3& point) {
 class EveryStage : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryStage, ShowsTheBus) {
+    // The level scenarios play every level under the sanitizer too; this
+    // walk checks where the cameras look, which the sanitizer adds nothing to.
+    if (testkit::kUnderSanitizer) GTEST_SKIP() << "the plain build walks the cameras";
     // The driving camera finds the bus a moment after the scene starts.
     constexpr int kSettleFrames = 30;
     const int level = GetParam();
