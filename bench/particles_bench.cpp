@@ -185,33 +185,35 @@ void BM_ParticleDrawPaired(benchmark::State& state) {
     double last_without = -1.0;
     auto last = std::chrono::steady_clock::now();
     double last_cpu = 0.0;
-    options.hooks.add({.frame_begins = [&](Runtime&) {
-                           shown = !shown;
-                           fx->alpha_start = shown ? alpha_start : 0.0f;
-                           fx->alpha_end = shown ? alpha_end : 0.0f;
-                           return true;
-                       },
-                       .presented = [&](Runtime&, const DrawnFrame& frame) {
-                           const auto now = std::chrono::steady_clock::now();
-                           const double cpu = process_seconds();
-                           const double ms = std::chrono::duration<double, std::milli>(now - last).count();
-                           const double cpu_ms = (cpu - last_cpu) * 1000.0;
-                           last = now;
-                           last_cpu = cpu;
-                           if (frame.number <= static_cast<std::uint64_t>(kWarmUpFrames)) return true;
-                           if (shown) {
-                               with_ms.push_back(ms);
-                               with_cpu.push_back(cpu_ms);
-                               if (last_without >= 0.0) pairs.push_back(ms - last_without);
-                               if (timing) state.SetIterationTime(ms / 1000.0);
-                               timing = true;
-                               return state.KeepRunning();
-                           }
-                           without_ms.push_back(ms);
-                           without_cpu.push_back(cpu_ms);
-                           last_without = ms;
-                           return true;
-                       }});
+    options.hooks.add({.frame_begins =
+                           [&](Runtime&) {
+                               shown = !shown;
+                               fx->alpha_start = shown ? alpha_start : 0.0f;
+                               fx->alpha_end = shown ? alpha_end : 0.0f;
+                               return true;
+                           },
+                       .presented =
+                           [&](Runtime&, const DrawnFrame& frame) {
+                               const auto now = std::chrono::steady_clock::now();
+                               const double cpu = process_seconds();
+                               const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+                               const double cpu_ms = (cpu - last_cpu) * 1000.0;
+                               last = now;
+                               last_cpu = cpu;
+                               if (frame.number <= static_cast<std::uint64_t>(kWarmUpFrames)) return true;
+                               if (shown) {
+                                   with_ms.push_back(ms);
+                                   with_cpu.push_back(cpu_ms);
+                                   if (last_without >= 0.0) pairs.push_back(ms - last_without);
+                                   if (timing) state.SetIterationTime(ms / 1000.0);
+                                   timing = true;
+                                   return state.KeepRunning();
+                               }
+                               without_ms.push_back(ms);
+                               without_cpu.push_back(cpu_ms);
+                               last_without = ms;
+                               return true;
+                           }});
     if (run_window(street.runtime, options) != 0) state.SkipWithError("no window");
     state.counters["with_ms"] = median(with_ms);
     state.counters["without_ms"] = median(without_ms);

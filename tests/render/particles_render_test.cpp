@@ -181,33 +181,34 @@ TEST(ParticleDrawing, OneDotCoversItsDiscInTheMiddleAtTheEdgeAndCloserThanAnyPoi
         // Hundreds of pixels across: larger than software drivers draw a point.
         {"dot_near", 0.5f, 3.0f, 5.0f},
     };
-    for (const Profile& profile : kProfiles)
-    for (const OneDot& dot : dots) {
-        SCOPED_TRACE(std::string(profile.name) + ", " + dot.name);
-        const snapshot::Picture without = one_dot(dot, false, profile), with = one_dot(dot, true, profile);
-        ASSERT_EQ(with.width, kWidth);
-        ASSERT_EQ(without.width, kWidth);
-        // Where the disc is over half opaque: (1 - r^2) * 2.5 > 0.5, r < 0.894 of its half side.
-        const float pixels_per_unit = kHeight * 0.5f / (tan_half * dot.depth);
-        const float cx = kWidth * 0.5f + dot.x * pixels_per_unit, cy = kHeight * 0.5f;
-        const float reach = 0.5f * dot.size * pixels_per_unit * std::sqrt(0.8f);
-        std::size_t expected = 0, seen = 0, stray = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
-                const bool inside = dx * dx + dy * dy < reach * reach;
-                const int bg = without.at(x, y).r;
-                const bool red = with.at(x, y).r - bg > (255 - bg) / 2 && with.at(x, y).g < bg + 20;
-                expected += inside ? 1 : 0;
-                seen += red ? 1 : 0;
-                // Well outside the disc nothing changes.
-                const float far = reach * 1.25f + 3.0f;
-                if (dx * dx + dy * dy > far * far && red) ++stray;
-            }
-        ASSERT_GT(expected, 5000u) << "the case puts a large part of the disc on the picture";
-        EXPECT_NEAR(static_cast<double>(seen), static_cast<double>(expected), expected * 0.12)
-            << "pixels over half red, against the disc's";
-        EXPECT_EQ(stray, 0u);
+    for (const Profile& profile : kProfiles) {
+        for (const OneDot& dot : dots) {
+            SCOPED_TRACE(std::string(profile.name) + ", " + dot.name);
+            const snapshot::Picture without = one_dot(dot, false, profile), with = one_dot(dot, true, profile);
+            ASSERT_EQ(with.width, kWidth);
+            ASSERT_EQ(without.width, kWidth);
+            // Where the disc is over half opaque: (1 - r^2) * 2.5 > 0.5, r < 0.894 of its half side.
+            const float pixels_per_unit = kHeight * 0.5f / (tan_half * dot.depth);
+            const float cx = kWidth * 0.5f + dot.x * pixels_per_unit, cy = kHeight * 0.5f;
+            const float reach = 0.5f * dot.size * pixels_per_unit * std::sqrt(0.8f);
+            std::size_t expected = 0, seen = 0, stray = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+                    const bool inside = dx * dx + dy * dy < reach * reach;
+                    const int bg = without.at(x, y).r;
+                    const bool red = with.at(x, y).r - bg > (255 - bg) / 2 && with.at(x, y).g < bg + 20;
+                    expected += inside ? 1 : 0;
+                    seen += red ? 1 : 0;
+                    // Well outside the disc nothing changes.
+                    const float far = reach * 1.25f + 3.0f;
+                    if (dx * dx + dy * dy > far * far && red) ++stray;
+                }
+            ASSERT_GT(expected, 5000u) << "the case puts a large part of the disc on the picture";
+            EXPECT_NEAR(static_cast<double>(seen), static_cast<double>(expected), expected * 0.12)
+                << "pixels over half red, against the disc's";
+            EXPECT_EQ(stray, 0u);
+        }
     }
 }
 
