@@ -56,12 +56,18 @@ void PathMover::place() {
     // Along a straight leg the heading stays as it was: turning the object
     // again (through its Euler angles) would only find the same rotation.
     // Anything else that turned it since is undone as before.
+    // Its own rotation and its parent's, which are at hand, rather than the
+    // world rotation, which would have to be worked out again after the move.
     const Object& o = object();
-    if (faced_set_ && flat == faced_direction_ && o.rotation() == faced_rotation_) return;
+    const Quat parent_rotation = o.parent() ? o.parent()->rotation() : identity_rotation();
+    if (faced_set_ && flat == faced_direction_ && o.local_rotation() == faced_rotation_ &&
+        parent_rotation == faced_parent_rotation_)
+        return;
     object().set_yaw(yaw_of_direction(flat));
     faced_set_ = true;
     faced_direction_ = flat;
-    faced_rotation_ = o.rotation();
+    faced_rotation_ = o.local_rotation();
+    faced_parent_rotation_ = parent_rotation;
 }
 
 void PathMover::advance(float dt) {

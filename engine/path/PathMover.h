@@ -70,10 +70,12 @@ private:
     bool built_ = false;
     bool placed_ = false;
     bool built_closed_ = false;
-    // The heading last given to the object and the rotation it left there.
+    // The heading last given to the object, the local rotation it left there
+    // and the parent's rotation at the time.
     bool faced_set_ = false;
     Vec3 faced_direction_{0.0f};
     Quat faced_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Quat faced_parent_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

@@ -40,12 +40,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 }  // namespace physics_detail
 
 void PhysicsWorld::Impl::forget_pairs(std::uint32_t id) {
-    for (auto it = touching.begin(); it != touching.end();) {
-        if (static_cast<std::uint32_t>(*it >> 32) == id || static_cast<std::uint32_t>(*it) == id)
-            it = touching.erase(it);
-        else
-            ++it;
-    }
+    touching.keep_if([id](std::uint64_t key) {
+        return static_cast<std::uint32_t>(key >> 32) != id && static_cast<std::uint32_t>(key) != id;
+    });
 }
 
 void PhysicsWorld::Impl::collect_contacts(std::vector<Delivery>& out) {
@@ -64,7 +61,7 @@ void PhysicsWorld::Impl::collect_contacts(std::vector<Delivery>& out) {
             ColliderEntry* b = collider_of(l1, point.m_index1);
             if (!a || !b || a == b || !a->component || !b->component) continue;
             const std::uint64_t key = pair_key(a->id, b->id);
-            if (now_touching.insert(key).second && !touching.count(key)) fresh.emplace_back(a, b);
+            if (now_touching.insert(key) && !touching.contains(key)) fresh.emplace_back(a, b);
         }
     }
     touching.swap(now_touching);
