@@ -23,6 +23,7 @@ WalkPose::Rest& WalkPose::rest_of(Rest& slot, const ObjectRef& limb) {
     Object* o = limb.get();
     if (o != slot.object) {
         slot.object = o;
+        slot.posed = false;
         if (o) {
             slot.position = o->local_position();
             slot.rotation = o->local_rotation();
@@ -70,7 +71,13 @@ void WalkPose::on_after_frame() {
 
     // Forward swing lifts the foot towards +z: a negative turn about x.
     auto pose = [](Rest& r, float degrees) {
-        if (r.object) r.object->set_local_rotation(r.rotation * glm::angleAxis(glm::radians(-degrees), kRight));
+        if (!r.object) return;
+        // The same swing onto a limb that still holds it would change nothing.
+        if (r.posed && degrees == r.degrees && r.object->local_rotation() == r.posed_rotation) return;
+        r.object->set_local_rotation(r.rotation * glm::angleAxis(glm::radians(-degrees), kRight));
+        r.posed = true;
+        r.degrees = degrees;
+        r.posed_rotation = r.object->local_rotation();
     };
     pose(rest_of(left_leg_, left_leg), leg);
     pose(rest_of(right_leg_, right_leg), -leg);
@@ -81,7 +88,8 @@ void WalkPose::on_after_frame() {
     Rest& b = rest_of(body_, body);
     if (b.object) {
         const float lift = finite_or(bob_height, 0.0f) * weight_ * (0.5f + 0.5f * std::cos(2.0f * phase));
-        b.object->set_local_position(b.position + Vec3(0.0f, lift, 0.0f));
+        const Vec3 at = b.position + Vec3(0.0f, lift, 0.0f);
+        if (at != b.object->local_position()) b.object->set_local_position(at);
     }
 }
 
