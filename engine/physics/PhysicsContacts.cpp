@@ -54,6 +54,10 @@ void PhysicsWorld::Impl::collect_contacts(std::vector<Delivery>& out) {
         const Link* l0 = link_of(manifold->getBody0());
         const Link* l1 = link_of(manifold->getBody1());
         if (!l0 || !l1) continue;
+        // Between two colliders of their own every point names the same
+        // pair: the first that touches is enough. In a body's compound the
+        // points may name different children.
+        const bool one_pair = l0->collider && l1->collider;
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > settings.touch_margin) continue;
@@ -62,6 +66,7 @@ void PhysicsWorld::Impl::collect_contacts(std::vector<Delivery>& out) {
             if (!a || !b || a == b || !a->component || !b->component) continue;
             const std::uint64_t key = pair_key(a->id, b->id);
             if (now_touching.insert(key) && !touching.contains(key)) fresh.emplace_back(a, b);
+            if (one_pair) break;
         }
     }
     touching.swap(now_touching);

@@ -217,8 +217,8 @@ void PhysicsWorld::Impl::place(ColliderEntry& c) {
 
 // A placed collider whose shape or transform changed since it was placed.
 void PhysicsWorld::Impl::refresh(ColliderEntry& c) {
-    Object* o = c.object.get();
-    if (!o) return;
+    // A registered component is on its object until it goes.
+    Object* o = &c.component->object();
     const ColliderShape params = c.component->shape();
     const std::uint64_t v = c.body ? relative_version(o, c.body->object.get()) : chain_version(o);
     if (params == c.built_shape && v == c.version) return;

@@ -106,8 +106,11 @@ void PhysicsWorld::Impl::collect_scene() {
 }
 
 void PhysicsWorld::Impl::prepare() {
+    // Owners change only with registration or the hierarchy; otherwise every
+    // collider keeps the one it has.
+    if (pending || topology_dirty) resolve_owners();
     pending = false;
-    resolve_owners();
+    moving_triggers.clear();
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         ColliderEntry& c = *colliders[i];
         if (c.dormant || !c.component) continue;
@@ -115,11 +118,12 @@ void PhysicsWorld::Impl::prepare() {
             place(c);
         else if (!c.broken)
             refresh(c);
+        if (c.standalone && c.body) moving_triggers.push_back(&c);
     }
     for (auto& b : bodies) update_body(*b);
     // A body's triggers go where the body will be during the step: a kinematic
     // body takes its new pose from its motion state inside the step.
-    for (auto& c : colliders) {
+    for (ColliderEntry* c : moving_triggers) {
         BodyEntry* b = c->body;
         if (!c->standalone || !b || !b->body) continue;
         const btTransform& frame = b->state.kinematic ? b->motion->pose : b->body->getWorldTransform();

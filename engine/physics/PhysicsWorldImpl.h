@@ -209,6 +209,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<StepListener*> listeners;
+    // The triggers riding on bodies, gathered by each prepare.
+    std::vector<ColliderEntry*> moving_triggers;
     physics_detail::PairSet touching;
     physics_detail::PairSet now_touching;
     std::uint32_t next_id = 1;
