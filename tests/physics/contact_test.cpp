@@ -218,6 +218,26 @@ TEST_F(ContactTest, TriggerShownUnderARestingBodyFires) {
     EXPECT_THAT(events("Zone"), ElementsAre("trigger:Crate"));
 }
 
+// Standing triggers keep their boxes between steps; one moved from code
+// must still be found where it now is.
+TEST_F(ContactTest, ATriggerMovedOntoARestingBodyFires) {
+    start([](engine::Scene& s) {
+        ground(s);
+        body(box(s, "Crate", {0, 0.5f, 0}, {1, 1, 1}));
+        trigger(s, "Zone", {20, 0.5f, 0}, {3, 3, 3});
+    });
+    frames(240);  // the crate falls asleep on the ground
+    EXPECT_THAT(events("Zone"), IsEmpty());
+    find("Zone")->set_position({0, 0.5f, 0});
+    frames(2);
+    EXPECT_THAT(events("Zone"), ElementsAre("trigger:Crate"));
+    find("Zone")->set_position({20, 0.5f, 0});
+    frames(2);
+    find("Zone")->set_position({0.5f, 0.5f, 0});
+    frames(2);
+    EXPECT_THAT(events("Zone"), ElementsAre("trigger:Crate", "trigger:Crate")) << "away and back is a new contact";
+}
+
 TEST_F(ContactTest, SpawnedBodyJoinsTheWorld) {
     start([](engine::Scene& s) { trigger(s, "Zone", {0, 0, 0}, {4, 4, 4}); });
     engine::Template tmpl;
