@@ -168,6 +168,26 @@ void Object::apply_turns() const {
 void Object::update_world() const {
     if (!world_stale_) return;
     if (pending_turns_ != 0) apply_turns();
+    if (parent_) {
+        parent_->update_matrix();
+        world_position_ = Vec3(parent_->world_matrix_ * glm::vec4(local_position_, 1.0f));
+        world_rotation_ = parent_->world_rotation_ * local_rotation_;
+        world_scale_ = parent_->world_scale_ * local_scale_;
+        world_version_ = parent_->world_version_ + transform_version_;
+    } else {
+        world_position_ = local_position_;
+        world_rotation_ = local_rotation_;
+        world_scale_ = local_scale_;
+        world_version_ = transform_version_;
+    }
+    world_stale_ = false;
+    matrix_stale_ = true;
+    inverse_stale_ = true;
+}
+
+void Object::update_matrix() const {
+    update_world();
+    if (!matrix_stale_) return;
     // Translation, rotation and scale, written out: the same numbers as
     // multiplying the three matrices, without the multiplications.
     const glm::mat3 r = glm::mat3_cast(local_rotation_);
@@ -177,25 +197,16 @@ void Object::update_world() const {
     local[2] = glm::vec4(r[2] * local_scale_.z, 0.0f);
     local[3] = glm::vec4(local_position_, 1.0f);
     if (parent_) {
-        parent_->update_world();
+        parent_->update_matrix();  // made already for this position; a flag to look at
         world_matrix_ = parent_->world_matrix_ * local;
-        world_position_ = Vec3(parent_->world_matrix_ * glm::vec4(local_position_, 1.0f));
-        world_rotation_ = parent_->world_rotation_ * local_rotation_;
-        world_scale_ = parent_->world_scale_ * local_scale_;
-        world_version_ = parent_->world_version_ + transform_version_;
     } else {
         world_matrix_ = local;
-        world_position_ = local_position_;
-        world_rotation_ = local_rotation_;
-        world_scale_ = local_scale_;
-        world_version_ = transform_version_;
     }
-    world_stale_ = false;
-    inverse_stale_ = true;
+    matrix_stale_ = false;
 }
 
 Mat4 Object::world_matrix() const {
-    update_world();
+    update_matrix();
     return world_matrix_;
 }
 
@@ -230,12 +241,12 @@ Vec3 Object::right() const { return rotation() * kRight; }
 Vec3 Object::up() const { return rotation() * kUp; }
 
 Vec3 Object::transform_point(const Vec3& local) const {
-    update_world();
+    update_matrix();
     return Vec3(world_matrix_ * glm::vec4(local, 1.0f));
 }
 
 Vec3 Object::inverse_transform_point(const Vec3& world) const {
-    update_world();
+    update_matrix();
     if (inverse_stale_) {
         world_inverse_ = glm::inverse(world_matrix_);
         inverse_stale_ = false;

@@ -137,10 +137,14 @@ private:
     void mark_world_stale() {
         if (world_stale_) return;
         world_stale_ = true;
+        matrix_stale_ = true;
         inverse_stale_ = true;
         for (auto& c : children_) c->mark_world_stale();
     }
     void update_world() const;
+    // The world matrix is made only when asked for (by a child's position,
+    // say): a moved object read for its pose alone never needs it.
+    void update_matrix() const;
     void apply_turns() const;
 
     Scene* scene_;
@@ -161,6 +165,7 @@ private:
     // Turns by pending_step_ not yet multiplied into local_rotation_.
     mutable std::uint32_t pending_turns_ = 0;
     mutable bool world_stale_ = true;
+    mutable bool matrix_stale_ = true;
     mutable bool inverse_stale_ = true;
     Quat pending_step_ = identity_rotation();
     mutable Mat4 world_matrix_{1.0f};
