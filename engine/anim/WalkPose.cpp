@@ -70,10 +70,12 @@ void WalkPose::on_after_frame() {
     leg_degrees.value = leg;
 
     // Forward swing lifts the foot towards +z: a negative turn about x.
-    auto pose = [](Rest& r, float degrees, const Quat& turn) {
-        if (!r.object) return;
-        // The same swing onto a limb that still holds it would change nothing.
-        if (r.posed && degrees == r.degrees && r.object->local_rotation() == r.posed_rotation) return;
+    // The same swing onto a limb that still holds it would change nothing.
+    auto holds = [](const Rest& r, float degrees) {
+        return !r.object || (r.posed && degrees == r.degrees && r.object->local_rotation() == r.posed_rotation);
+    };
+    auto pose = [&holds](Rest& r, float degrees, const Quat& turn) {
+        if (holds(r, degrees)) return;
         r.object->set_local_rotation(r.rotation * turn);
         r.posed = true;
         r.degrees = degrees;
@@ -81,15 +83,23 @@ void WalkPose::on_after_frame() {
     };
     // A turn and its opposite share their sine and cosine: the opposite is
     // the same numbers with the axis part negated, exactly as turning by
-    // the negated angle gives.
+    // the negated angle gives. A walker standing still needs neither.
     auto opposite = [](const Quat& q) { return Quat(q.w, -q.x, -q.y, -q.z); };
-    const Quat leg_turn = glm::angleAxis(glm::radians(-leg), kRight);
-    const Quat arm_turn = glm::angleAxis(glm::radians(-arm), kRight);
-    pose(rest_of(left_leg_, left_leg), leg, leg_turn);
-    pose(rest_of(right_leg_, right_leg), -leg, opposite(leg_turn));
+    Rest& ll = rest_of(left_leg_, left_leg);
+    Rest& rl = rest_of(right_leg_, right_leg);
+    Rest& la = rest_of(left_arm_, left_arm);
+    Rest& ra = rest_of(right_arm_, right_arm);
+    if (!holds(ll, leg) || !holds(rl, -leg)) {
+        const Quat leg_turn = glm::angleAxis(glm::radians(-leg), kRight);
+        pose(ll, leg, leg_turn);
+        pose(rl, -leg, opposite(leg_turn));
+    }
     // Arms swing against the leg on their side.
-    pose(rest_of(left_arm_, left_arm), -arm, opposite(arm_turn));
-    pose(rest_of(right_arm_, right_arm), arm, arm_turn);
+    if (!holds(la, -arm) || !holds(ra, arm)) {
+        const Quat arm_turn = glm::angleAxis(glm::radians(-arm), kRight);
+        pose(la, -arm, opposite(arm_turn));
+        pose(ra, arm, arm_turn);
+    }
     // Highest as the legs pass each other, twice a stride.
     Rest& b = rest_of(body_, body);
     if (b.object) {
