@@ -18,6 +18,7 @@
 #include "engine/render/CanvasSize.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RunningWindow.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/WebInput.h"
 #include "engine/render/Window.h"
@@ -27,19 +28,11 @@ namespace engine {
 
 namespace {
 
-constexpr double kMaxFrameTime = 0.1;
-constexpr double kFixedFrame = 1.0 / 60.0;
+using window_parts::kFixedFrame;
+using window_parts::renderer_of;
+using window_parts::RunningWindow;
+
 constexpr const char* kCanvas = "#canvas";
-
-struct RunningWindow {
-    Renderer* renderer = nullptr;
-    double ahead_seconds = 0.0;
-};
-
-Renderer* renderer_of(const Runtime& runtime) {
-    const RunningWindow* window = runtime.services().find<RunningWindow>();
-    return window ? window->renderer : nullptr;
-}
 
 double now_seconds() { return emscripten_get_now() / 1000.0; }
 
@@ -145,18 +138,6 @@ struct WebLoop {
 void web_frame(void* loop) { static_cast<WebLoop*>(loop)->step(); }
 
 }  // namespace
-
-double clamp_frame_time(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0.0) return 0.0;
-    return std::min(seconds, kMaxFrameTime);
-}
-
-bool window_stats(const Runtime& runtime, WorldStats& out) {
-    const Renderer* renderer = renderer_of(runtime);
-    if (!renderer) return false;
-    out = renderer->world_stats();
-    return true;
-}
 
 bool save_screenshot(Runtime& runtime, const std::string& path) {
     Renderer* renderer = renderer_of(runtime);

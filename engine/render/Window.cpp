@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RunningWindow.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlInput.h"
 #include "engine/ui/Layout.h"
@@ -24,24 +25,13 @@ namespace engine {
 
 namespace {
 
-constexpr double kMaxFrameTime = 0.1;
-constexpr double kFixedFrame = 1.0 / 60.0;
+using window_parts::kFixedFrame;
+using window_parts::renderer_of;
+using window_parts::RunningWindow;
 
 double ticks_per_second() { return static_cast<double>(SDL_GetPerformanceFrequency()); }
 
 double ms_between(Uint64 start, Uint64 end) { return static_cast<double>(end - start) * 1000.0 / ticks_per_second(); }
-
-// The window a runtime runs in, kept with the runtime while it runs.
-struct RunningWindow {
-    Renderer* renderer = nullptr;
-    // Time spent in draw_ahead since the last frame began.
-    double ahead_seconds = 0.0;
-};
-
-Renderer* renderer_of(const Runtime& runtime) {
-    const RunningWindow* window = runtime.services().find<RunningWindow>();
-    return window ? window->renderer : nullptr;
-}
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
 
@@ -222,18 +212,6 @@ void tune_software_renderer() {
 }
 
 }  // namespace
-
-double clamp_frame_time(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0.0) return 0.0;
-    return std::min(seconds, kMaxFrameTime);
-}
-
-bool window_stats(const Runtime& runtime, WorldStats& out) {
-    const Renderer* renderer = renderer_of(runtime);
-    if (!renderer) return false;
-    out = renderer->world_stats();
-    return true;
-}
 
 bool save_screenshot(Runtime& runtime, const std::string& path) {
     Renderer* renderer = renderer_of(runtime);
