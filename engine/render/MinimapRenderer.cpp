@@ -18,6 +18,8 @@ namespace {
 
 constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 const glm::vec4 kOutline(0.04f, 0.05f, 0.06f, 0.9f);
+// A dot's outline ring, as a share of the dot's radius.
+constexpr float kOutlineScale = 1.3f;
 // The largest road texture: what every phone's GPU takes, 4 MB of one channel.
 constexpr int kMaxRoadTexture = 2048;
 // Empty texels round the network, so the clamped edge reads as no road.
@@ -33,10 +35,16 @@ glm::vec4 rgba(const Vec3& c, float a) {
 
 using Vertex = MinimapRenderer::Vertex;
 
-constexpr float kPlainShape = minimap_shape::plain, kDisc = minimap_shape::disc, kPicture = minimap_shape::picture;
-// Sides of the polygon a round map is drawn on: it leaves out most of the
-// square's corners, which a software renderer would shade only to discard.
-constexpr int kMapSides = 16;
+constexpr float kPlainShape = minimap_shape::plain, kRingedDisc = minimap_shape::ringed_disc,
+                kPictureShape = minimap_shape::picture;
+// Sides of the polygons a round map is drawn on: enough that the ground
+// polygon strays less than a pixel inside its circle, so the ring round it,
+// which pays for the cut, stays a few pixels wide; a multiple of four.
+int map_sides(float radius) {
+    if (!(radius > 2.0f)) return 16;
+    const float step = std::acos(1.0f - 1.0f / radius);
+    return std::clamp(4 * static_cast<int>(std::ceil(3.14159265f / step / 4.0f)), 16, 128);
+}
 
 Vertex vertex(Vec2 p, Vec2 uv, glm::vec4 c, float shape) { return Vertex{p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, shape}; }
 
@@ -78,7 +86,10 @@ void MinimapRenderer::make_vertex_array(GLuint& vao, GLuint& buffer) {
 }
 
 bool MinimapRenderer::build(Program& p, Kind kind, std::string& error) {
-    const std::string defines = std::string("#define MAP ") + (kind == kMap ? "1" : "0") + "\n";
+    const auto define = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
+    const std::string defines = define("GROUND", kind == kGround) + define("EDGE", kind == kEdge) +
+                                define("PICTURE", kind == kPicture) +
+                                "#define OUTLINE_INNER " + std::to_string(1.0f / kOutlineScale) + "\n";
     p.id = gl::build_program("minimap", shaders::kMinimapVertex, shaders::kMinimapFragment, error, defines);
     if (!p.id) return false;
     glUseProgram(p.id);
@@ -91,6 +102,8 @@ bool MinimapRenderer::build(Program& p, Kind kind, std::string& error) {
     p.clip_round = glGetUniformLocation(p.id, "u_clip_round");
     p.rim = glGetUniformLocation(p.id, "u_rim");
     p.rim_color = glGetUniformLocation(p.id, "u_rim_color");
+    p.background = glGetUniformLocation(p.id, "u_background");
+    glUniform4f(glGetUniformLocation(p.id, "u_outline"), kOutline.r, kOutline.g, kOutline.b, kOutline.a);
     glUniformMatrix3fv(p.transform, 1, GL_FALSE, kIdentity);
     glUniform4f(p.tint, 1.0f, 1.0f, 1.0f, 1.0f);
     return true;
@@ -98,7 +111,8 @@ bool MinimapRenderer::build(Program& p, Kind kind, std::string& error) {
 
 bool MinimapRenderer::init(TextureLibrary& textures, std::string& error) {
     textures_ = &textures;
-    if (!build(programs_[kMarks], kMarks, error) || !build(programs_[kMap], kMap, error)) return false;
+    for (const Kind kind : {kFlat, kGround, kEdge, kPicture})
+        if (!build(programs_[kind], kind, error)) return false;
     make_vertex_array(vao_, buffer_);
     glGenTextures(1, &road_texture_.texture);
     glGenFramebuffers(1, &road_texture_.framebuffer);
@@ -167,7 +181,7 @@ void MinimapRenderer::draw_road_texture(const RoadMesh& mesh, Vec2 low, Vec2 hig
     glGetIntegerv(GL_VIEWPORT, viewport);
     glBindTexture(GL_TEXTURE_2D, t.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width, t.height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -186,13 +200,10 @@ void MinimapRenderer::draw_road_texture(const RoadMesh& mesh, Vec2 low, Vec2 hig
         const float d = detail;
         const float transform[9] = {d, 0.0f, 0.0f, 0.0f, -d, 0.0f, -t.min.x * d, static_cast<float>(t.height) + t.min.y * d,
                                     1.0f};
-        const Program& p = programs_[kMarks];
+        const Program& p = programs_[kFlat];
         glUseProgram(p.id);
         glUniformMatrix3fv(p.transform, 1, GL_FALSE, transform);
         glUniform2f(p.screen, static_cast<float>(t.width), static_cast<float>(t.height));
-        glUniform2f(p.clip_centre, 0.0f, 0.0f);
-        glUniform1f(p.clip_radius, 1e9f);
-        glUniform1f(p.clip_round, 0.0f);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glBindVertexArray(vao_);
@@ -214,32 +225,44 @@ void MinimapRenderer::add_quad(std::vector<Vertex>& into, Vec2 centre, Vec2 half
     into.insert(into.end(), {a, b, c, a, c, d});
 }
 
-// The map's disc or square, each corner reading the road texture at the ground beneath it.
-void MinimapRenderer::add_map_shape(const MinimapFrame& frame, const MinimapController& map) {
-    const glm::vec4 background = rgba(map.background_color, map.background_alpha);
+// The map's disc or square in two parts, every vertex reading the road
+// texture at the ground beneath it: the ground well inside the rim, where a
+// pixel is only its texel, then the thin ring round it that holds the rim
+// and the soft edge, the only pixels that pay for the cut.
+void MinimapRenderer::add_map_shape(const MinimapFrame& frame, float rim) {
     const auto corner = [&](Vec2 at) {
         Vec2 ground;
         // A map that shows no ground reads a spot far outside the texture: no road.
         const Vec2 uv = frame.to_ground(at, ground) ? (ground - road_texture_.min) / road_texture_.size : Vec2(-1.0f);
-        return vertex(at, uv, background, kPlainShape);
+        return vertex(at, uv, glm::vec4(1.0f), kPlainShape);
     };
-    if (!frame.round) {
-        const Vec2 r(frame.radius);
-        const Vertex a = corner(frame.centre - r), b = corner(frame.centre + Vec2(r.x, -r.y)),
-                     c = corner(frame.centre + r), d = corner(frame.centre + Vec2(-r.x, r.y));
-        vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
-        return;
-    }
-    // A polygon round the disc, its sides a pixel outside the soft rim.
-    const float reach = (frame.radius + 1.0f) / std::cos(3.14159265f / kMapSides);
+    // Every ground pixel lies inside the rim's own soft edge; the ring's
+    // outside is a pixel beyond the soft outer edge.
+    const float inner = std::max(frame.radius - rim - 0.5f, 0.0f);
+    const float outer = frame.radius + 1.0f;
+    std::vector<Vertex> ground, ring;
+    const int sides = frame.round ? map_sides(frame.radius) : 4;
+    // A square's corners are where a disc's polygon has its vertices.
+    const float turn = frame.round ? 0.0f : 0.25f;
+    const float outward = 1.0f / std::cos(3.14159265f / static_cast<float>(sides));
+    const auto at = [&](int i, float reach) {
+        const float a = 2.0f * 3.14159265f * (static_cast<float>(i) / static_cast<float>(sides) + turn / 2.0f);
+        return corner(frame.centre + reach * Vec2(std::cos(a), std::sin(a)));
+    };
+    const float inner_reach = frame.round ? inner : inner * outward, outer_reach = outer * outward;
     const Vertex middle = corner(frame.centre);
-    Vertex previous = corner(frame.centre + Vec2(reach, 0.0f));
-    for (int i = 1; i <= kMapSides; ++i) {
-        const float a = 2.0f * 3.14159265f * static_cast<float>(i) / kMapSides;
-        const Vertex next = corner(frame.centre + reach * Vec2(std::cos(a), std::sin(a)));
-        vertices_.insert(vertices_.end(), {middle, previous, next});
-        previous = next;
+    Vertex in_before = at(0, inner_reach), out_before = at(0, outer_reach);
+    for (int i = 1; i <= sides; ++i) {
+        const Vertex in_next = at(i, inner_reach), out_next = at(i, outer_reach);
+        if (inner > 0.0f) ground.insert(ground.end(), {middle, in_before, in_next});
+        ring.insert(ring.end(), {in_before, out_before, out_next, in_before, out_next, in_next});
+        in_before = in_next;
+        out_before = out_next;
     }
+    vertices_.insert(vertices_.end(), ground.begin(), ground.end());
+    ground_vertices_ = vertices_.size();
+    vertices_.insert(vertices_.end(), ring.begin(), ring.end());
+    map_vertices_ = vertices_.size();
 }
 
 void MinimapRenderer::add_markers(const MinimapFrame& frame, const MinimapController& map) {
@@ -249,16 +272,17 @@ void MinimapRenderer::add_markers(const MinimapFrame& frame, const MinimapContro
     if (half >= 0.5f)
         for (const MinimapMarker* marker : map.visible_markers()) {
             Vec2 at;
-            if (!map.marker_place(frame, *marker, half, at)) continue;
             if (!marker->icon.empty()) {
-                pictures.emplace_back(at, marker);
+                // A picture's corners are clear, what it shows lies within half of it.
+                if (map.marker_place(frame, *marker, half, at)) pictures.emplace_back(at, marker);
                 continue;
             }
-            add_quad(dots, at, Vec2(half * 1.3f), kOutline, kDisc);
-            add_quad(dots, at, Vec2(half), rgba(marker->color, 1.0f), kDisc);
+            // Nothing is cut to the disc here: a dot and its outline are kept inside the rim.
+            const float outline = half * kOutlineScale;
+            if (map.marker_place(frame, *marker, outline, at))
+                add_quad(dots, at, Vec2(outline), rgba(marker->color, 1.0f), kRingedDisc);
         }
-    // Pictures first, a draw for each picture; the dots (and then the arrow)
-    // join the last one's draw, as they read no texture.
+    // A draw for each picture, then the dots and the arrow in one, as they read no texture.
     std::stable_sort(pictures.begin(), pictures.end(),
                      [](const auto& a, const auto& b) { return a.second->icon < b.second->icon; });
     const std::string* icon = nullptr;
@@ -267,10 +291,10 @@ void MinimapRenderer::add_markers(const MinimapFrame& frame, const MinimapContro
             marks_.push_back({vertices_.size(), 0, textures_->get(marker->icon)});
             icon = &marker->icon;
         }
-        add_quad(vertices_, at, Vec2(half), rgba(marker->color, 1.0f), kPicture);
+        add_quad(vertices_, at, Vec2(half), rgba(marker->color, 1.0f), kPictureShape);
         marks_.back().count += 6;
     }
-    if (marks_.empty()) marks_.push_back({vertices_.size(), 0, 0});
+    marks_.push_back({vertices_.size(), 0, 0});
     vertices_.insert(vertices_.end(), dots.begin(), dots.end());
     marks_.back().count += dots.size();
 }
@@ -318,8 +342,7 @@ void MinimapRenderer::draw(const MinimapController& map, const UiRect& rect, Vec
     prepare_roads(map.road_network(), frame.scale());
     vertices_.clear();
     marks_.clear();
-    add_map_shape(frame, map);
-    map_vertices_ = vertices_.size();
+    add_map_shape(frame, rim);
     add_markers(frame, map);
     add_arrow(frame, map, std::clamp(finite_or(map.arrow_size, 0.0f), 0.0f, 1.0f) * radius);
 
@@ -330,17 +353,30 @@ void MinimapRenderer::draw(const MinimapController& map, const UiRect& rect, Vec
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    const Program& m = programs_[kMap];
-    use(m, frame, rim, screen);
     const glm::vec4 road = rgba(map.road_color, 1.0f), rim_colour = rgba(map.rim_color, 1.0f);
-    glUniform4f(m.tint, road.r, road.g, road.b, road.a);
-    glUniform3f(m.rim_color, rim_colour.r, rim_colour.g, rim_colour.b);
+    const glm::vec4 background = rgba(map.background_color, map.background_alpha);
     glBindTexture(GL_TEXTURE_2D, road_texture_.texture);
-    draw_range(0, map_vertices_);
-    use(programs_[kMarks], frame, rim, screen);
+    for (const Kind kind : {kGround, kEdge}) {
+        const Program& m = programs_[kind];
+        use(m, frame, rim, screen);
+        glUniform4f(m.tint, road.r, road.g, road.b, road.a);
+        glUniform4f(m.background, background.r, background.g, background.b, background.a);
+        glUniform3f(m.rim_color, rim_colour.r, rim_colour.g, rim_colour.b);
+        if (kind == kGround) {
+            draw_range(0, ground_vertices_);
+        } else
+            draw_range(ground_vertices_, map_vertices_ - ground_vertices_);
+    }
+    // The pictures' batches, then the plain shapes' one, which reads no texture.
+    GLuint current = 0;
     for (const Batch& b : marks_) {
         if (b.count == 0) continue;
-        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : textures_->white());
+        const GLuint program = programs_[b.texture ? kPicture : kFlat].id;
+        if (program != current) {
+            glUseProgram(current = program);
+            glUniform2f(b.texture ? programs_[kPicture].screen : programs_[kFlat].screen, screen.x, screen.y);
+        }
+        if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
         draw_range(b.first, b.count);
     }
 }

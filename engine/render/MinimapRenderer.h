@@ -61,12 +61,12 @@ private:
     struct Program {
         GLuint id = 0;
         GLint transform = -1, screen = -1, tint = -1, clip_centre = -1, clip_radius = -1, clip_round = -1, rim = -1,
-              rim_color = -1;
+              rim_color = -1, background = -1;
     };
-    enum Kind { kMarks = 0, kMap = 1 };
+    enum Kind { kFlat = 0, kGround = 1, kEdge = 2, kPicture = 3 };
     struct Batch {
         std::size_t first, count;
-        GLuint texture;  // the picture of a marker batch
+        GLuint texture;  // the picture of a marker batch; none for the plain shapes
     };
     // Where the road texture lies on the ground, and how fine it is.
     struct RoadTexture {
@@ -82,17 +82,18 @@ private:
     void prepare_roads(const MinimapRoads* roads, float pixels_per_unit);
     void draw_road_texture(const RoadMesh& mesh, Vec2 low, Vec2 high, float texels_per_unit);
     void add_quad(std::vector<Vertex>& into, Vec2 centre, Vec2 half, glm::vec4 colour, float shape);
-    void add_map_shape(const MinimapFrame& frame, const MinimapController& map);
+    void add_map_shape(const MinimapFrame& frame, float rim);
     void add_arrow(const MinimapFrame& frame, const MinimapController& map, float size);
     void add_markers(const MinimapFrame& frame, const MinimapController& map);
     void use(const Program& p, const MinimapFrame& frame, float rim, Vec2 screen);
     void draw_range(std::size_t first, std::size_t count);
 
     TextureLibrary* textures_ = nullptr;
-    Program programs_[2];
+    Program programs_[4];
     GLuint vao_ = 0, buffer_ = 0;
     std::vector<Vertex> vertices_;
-    std::size_t map_vertices_ = 0;  // the map comes first
+    // The map comes first: its ground, then the ring round it.
+    std::size_t ground_vertices_ = 0, map_vertices_ = 0;
     std::vector<Batch> marks_;      // then what lies on it, a draw for each picture
     std::size_t draw_calls_ = 0;
 

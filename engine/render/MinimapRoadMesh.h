@@ -17,11 +17,11 @@ class MinimapRoads;
 struct MinimapVertex {
     float x, y, u, v;
     float r, g, b, a;
-    float shape;  // 0 plain, 1 cut to a disc, 3 a picture
+    float shape;  // 0 plain, 1 cut to a disc, 2 a disc in an outline ring, 3 a picture
 };
 
 namespace minimap_shape {
-constexpr float plain = 0.0f, disc = 1.0f, picture = 3.0f;
+constexpr float plain = 0.0f, disc = 1.0f, ringed_disc = 2.0f, picture = 3.0f;
 }
 
 struct RoadCell {
