@@ -56,13 +56,13 @@ layout(location = 0) out vec4 o_color;
 void main() {
 #if GROUND
     // The texture holds how much road covers each spot.
-    o_color = vec4(mix(u_background.rgb, u_tint.rgb, texture(u_texture, v_uv).r), u_background.a);
+    o_color = mix(u_background, u_tint, texture(u_texture, v_uv).r);
 #elif EDGE
     // Pixels from the top left, as the vertices come: one thing less to interpolate.
     vec2 d = vec2(gl_FragCoord.x, u_screen.y - gl_FragCoord.y) - u_clip_centre;
     float edge = u_clip_round > 0.5 ? length(d) : max(abs(d.x), abs(d.y));
     float cover = clamp(u_clip_radius - edge + 0.5, 0.0, 1.0);
-    vec4 c = vec4(mix(u_background.rgb, u_tint.rgb, texture(u_texture, v_uv).r), u_background.a);
+    vec4 c = mix(u_background, u_tint, texture(u_texture, v_uv).r);
     float rim = clamp(edge - (u_clip_radius - u_rim) + 0.5, 0.0, 1.0);
     c = mix(c, vec4(u_rim_color, 1.0), rim);
     if (cover <= 0.0) discard;
