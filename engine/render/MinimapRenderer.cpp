@@ -48,6 +48,26 @@ int map_sides(float radius) {
 
 Vertex vertex(Vec2 p, Vec2 uv, glm::vec4 c, float shape) { return Vertex{p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, shape}; }
 
+// Triangles filling a convex polygon, its corners in order: an ear off every
+// other corner, again and again on the polygon left. A software renderer
+// shades a block of pixels once for every triangle that touches it, so the
+// inner edges should be short: these are about three quarters of those of
+// a fan from the centre.
+void triangulate(std::vector<Vertex> corners, std::vector<Vertex>& into) {
+    std::vector<Vertex> left;
+    while (corners.size() > 3) {
+        const std::size_t n = corners.size();
+        left.clear();
+        for (std::size_t i = 0; i + 1 < n; i += 2) {
+            into.insert(into.end(), {corners[i], corners[i + 1], corners[(i + 2) % n]});
+            left.push_back(corners[i]);
+        }
+        if (n % 2 == 1) left.push_back(corners[n - 1]);
+        corners.swap(left);
+    }
+    if (corners.size() == 3) into.insert(into.end(), corners.begin(), corners.end());
+}
+
 // The texture's detail for a map of this many pixels per world unit: the
 // next power of two up, so a texel is never larger than a pixel and at
 // most two of them fall on one.
@@ -250,15 +270,16 @@ void MinimapRenderer::add_map_shape(const MinimapFrame& frame, float rim) {
         return corner(frame.centre + reach * Vec2(std::cos(a), std::sin(a)));
     };
     const float inner_reach = frame.round ? inner : inner * outward, outer_reach = outer * outward;
-    const Vertex middle = corner(frame.centre);
+    std::vector<Vertex> rim_inside;
     Vertex in_before = at(0, inner_reach), out_before = at(0, outer_reach);
     for (int i = 1; i <= sides; ++i) {
         const Vertex in_next = at(i, inner_reach), out_next = at(i, outer_reach);
-        if (inner > 0.0f) ground.insert(ground.end(), {middle, in_before, in_next});
+        rim_inside.push_back(in_before);
         ring.insert(ring.end(), {in_before, out_before, out_next, in_before, out_next, in_next});
         in_before = in_next;
         out_before = out_next;
     }
+    if (inner > 0.0f) triangulate(std::move(rim_inside), ground);
     vertices_.insert(vertices_.end(), ground.begin(), ground.end());
     ground_vertices_ = vertices_.size();
     vertices_.insert(vertices_.end(), ring.begin(), ring.end());
@@ -362,9 +383,9 @@ void MinimapRenderer::draw(const MinimapController& map, const UiRect& rect, Vec
         glUniform4f(m.tint, road.r, road.g, road.b, road.a);
         glUniform4f(m.background, background.r, background.g, background.b, background.a);
         glUniform3f(m.rim_color, rim_colour.r, rim_colour.g, rim_colour.b);
-        if (kind == kGround) {
+        if (kind == kGround)
             draw_range(0, ground_vertices_);
-        } else
+        else
             draw_range(ground_vertices_, map_vertices_ - ground_vertices_);
     }
     // The pictures' batches, then the plain shapes' one, which reads no texture.
