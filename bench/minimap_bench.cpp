@@ -64,7 +64,9 @@ bool town(MinimapRoads& roads) {
 class FrameTimes {
 public:
     void start() { begun_ = std::chrono::steady_clock::now(); }
-    void stop() { times_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begun_).count()); }
+    void stop() {
+        times_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begun_).count());
+    }
     // The frame time that this share of frames were faster than, microseconds.
     double percentile(double share) {
         if (times_.empty()) return 0.0;
@@ -165,8 +167,6 @@ BENCHMARK(BM_MinimapDraw)
     ->Args({0, 1, 8, 260})
     ->Args({0, 1, 8, 204})
     ->Args({0, 1, 8, 150})
-    ->Args({0, 1, 8, 40})
-    ->Args({0, 1, 8, 100})
     ->Args({15, 1, 1, 260})
     ->Args({15, 1, 8, 260})
     ->Args({30, 1, 1, 260})

@@ -46,7 +46,9 @@ int map_sides(float radius) {
     return std::clamp(4 * static_cast<int>(std::ceil(3.14159265f / step / 4.0f)), 16, 128);
 }
 
-Vertex vertex(Vec2 p, Vec2 uv, glm::vec4 c, float shape) { return Vertex{p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, shape}; }
+Vertex vertex(Vec2 p, Vec2 uv, glm::vec4 c, float shape) {
+    return Vertex{p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, shape};
+}
 
 // Triangles filling a convex polygon, its corners in order: an ear off every
 // other corner, again and again on the polygon left. A software renderer
@@ -106,10 +108,12 @@ void MinimapRenderer::make_vertex_array(GLuint& vao, GLuint& buffer) {
 }
 
 bool MinimapRenderer::build(Program& p, Kind kind, std::string& error) {
-    const auto define = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " 1\n" : " 0\n"); };
+    const auto define = [](const char* name, bool on) {
+        return std::string("#define ") + name + (on ? " 1\n" : " 0\n");
+    };
     const std::string defines = define("GROUND", kind == kGround) + define("EDGE", kind == kEdge) +
-                                define("PICTURE", kind == kPicture) +
-                                "#define OUTLINE_INNER " + std::to_string(1.0f / kOutlineScale) + "\n";
+                                define("PICTURE", kind == kPicture) + "#define OUTLINE_INNER " +
+                                std::to_string(1.0f / kOutlineScale) + "\n";
     p.id = gl::build_program("minimap", shaders::kMinimapVertex, shaders::kMinimapFragment, error, defines);
     if (!p.id) return false;
     glUseProgram(p.id);
@@ -218,8 +222,8 @@ void MinimapRenderer::draw_road_texture(const RoadMesh& mesh, Vec2 low, Vec2 hig
     if (!mesh.vertices.empty() && complete) {
         // World (x, z) to texels, z growing up the texture, as the map reads it.
         const float d = detail;
-        const float transform[9] = {d, 0.0f, 0.0f, 0.0f, -d, 0.0f, -t.min.x * d, static_cast<float>(t.height) + t.min.y * d,
-                                    1.0f};
+        const float transform[9] = {
+            d, 0.0f, 0.0f, 0.0f, -d, 0.0f, -t.min.x * d, static_cast<float>(t.height) + t.min.y * d, 1.0f};
         const Program& p = programs_[kFlat];
         glUseProgram(p.id);
         glUniformMatrix3fv(p.transform, 1, GL_FALSE, transform);

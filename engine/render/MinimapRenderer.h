@@ -94,7 +94,7 @@ private:
     std::vector<Vertex> vertices_;
     // The map comes first: its ground, then the ring round it.
     std::size_t ground_vertices_ = 0, map_vertices_ = 0;
-    std::vector<Batch> marks_;      // then what lies on it, a draw for each picture
+    std::vector<Batch> marks_;  // then what lies on it, a draw for each picture
     std::size_t draw_calls_ = 0;
 
     RoadTexture road_texture_;
