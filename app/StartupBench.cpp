@@ -41,6 +41,12 @@ std::string clickable_button(const engine::Scene& scene) {
     return found;
 }
 
+double process_cpu_seconds() {
+    timespec t{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0.0;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 std::string ms(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f ms", seconds * 1000.0);
@@ -80,7 +86,7 @@ std::optional<double> seconds_since_process_start() {
 }
 
 StartupBench::StartupBench(Clock::time_point main_start, std::optional<double> before_main)
-    : main_start_(main_start), before_main_(before_main), app_ready_(Clock::now()) {}
+    : main_start_(main_start), before_main_(before_main), app_ready_(Clock::now()), cpu_ready_(process_cpu_seconds()) {}
 
 StartupBench::~StartupBench() {
     if (runtime_ && added_) runtime_->remove_system(this);
@@ -93,7 +99,10 @@ void StartupBench::attach(engine::WindowOptions& window, engine::Runtime& runtim
                       .presented = [this](engine::Runtime& r, const engine::DrawnFrame&) { return presented(r); }});
 }
 
-void StartupBench::opened() { window_open_ = Clock::now(); }
+void StartupBench::opened() {
+    window_open_ = Clock::now();
+    cpu_window_open_ = process_cpu_seconds();
+}
 
 bool StartupBench::frame_begins(engine::Runtime& runtime) {
     // Joined now, after the renderer, so that the render point comes after the drawing.
@@ -112,7 +121,10 @@ bool StartupBench::frame_begins(engine::Runtime& runtime) {
 
 void StartupBench::render(engine::Runtime& runtime) {
     const Clock::time_point now = Clock::now();
-    if (!menu_live_) last_render_ = now;
+    if (!menu_live_) {
+        last_render_ = now;
+        cpu_last_render_ = process_cpu_seconds();
+    }
     if (menu_live_ && !menu_rendered_ && is_menu(runtime)) menu_rendered_ = now;
 }
 
@@ -125,11 +137,15 @@ void StartupBench::scene_changed(engine::Runtime& runtime) {
 
 bool StartupBench::presented(engine::Runtime& runtime) {
     const Clock::time_point now = Clock::now();
-    if (!first_frame_) first_frame_ = now;
+    if (!first_frame_) {
+        first_frame_ = now;
+        cpu_first_frame_ = process_cpu_seconds();
+    }
     if (!menu_rendered_ || !runtime.scene()) return true;
     button_ = clickable_button(*runtime.scene());
     if (button_.empty()) return true;
     menu_ready_ = now;
+    cpu_menu_ready_ = process_cpu_seconds();
     return false;
 }
 
@@ -160,6 +176,10 @@ std::string StartupBench::report() const {
         << ", menu load " << ms(span(*last_render_, *menu_live_).count()) << ", first menu frame "
         << ms(span(*menu_live_, *menu_ready_).count()) << " (drawing it "
         << ms(span(*menu_frame_start_, *menu_rendered_).count()) << "); '" << button_ << "' takes a click\n";
+    // The splash's frames during its wait and the window's opening left out.
+    const double own_cpu = cpu_ready_ + (cpu_first_frame_ - cpu_window_open_) + (cpu_menu_ready_ - cpu_last_render_);
+    out << "STARTUP: processor time of every thread, less the window and context and the splash on the screen: "
+        << ms(own_cpu) << "\n";
     return out.str();
 }
 

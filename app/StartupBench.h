@@ -60,6 +60,10 @@ private:
     engine::Runtime* runtime_ = nullptr;
     bool added_ = false;
     std::optional<Clock::time_point> window_open_, first_frame_, last_render_, menu_live_, menu_ready_;
+    // The process's processor time (every thread, from its start) at the
+    // same moments, in seconds: a figure the host's other work barely moves.
+    double cpu_ready_ = 0.0, cpu_window_open_ = 0.0, cpu_first_frame_ = 0.0, cpu_last_render_ = 0.0,
+           cpu_menu_ready_ = 0.0;
     // The render point of the frame that followed the menu's arrival.
     std::optional<Clock::time_point> menu_rendered_, menu_frame_start_;
     Clock::time_point frame_start_;

@@ -68,15 +68,37 @@ bool may_write(const fs::path& path) {
     return !fs::exists(path, ec) || access(path.c_str(), W_OK) == 0;
 }
 
+// The file, its WAL and its shared-memory file, and the folder that holds them.
+bool may_write_all(const std::string& path) {
+    const fs::path file(path);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    return may_write(file) && may_write(path + "-wal") && may_write(path + "-shm") &&
+           access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 // A file another process holds, or one we may not write, is not damaged: it
 // stays where it is. SQLite also calls a file read-only when its header is
 // damaged; if we may write the file and its folder, that is what it is.
 bool leave_alone(sqlite3* db, const std::string& path) {
     const int code = sqlite3_errcode(db) & 0xff;
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return true;
-    const fs::path file(path);
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    return !may_write(file) || access(folder.c_str(), W_OK | X_OK) != 0;
+    return !may_write_all(path);
+}
+
+// A path as a SQLite file URI: the characters a URI gives a meaning to are escaped.
+std::string file_uri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + query;
 }
 
 // What a failed write says about the file: damaged, rather than full or held by another process.
@@ -527,6 +549,36 @@ std::unique_ptr<SqliteBackend> SqliteBackend::open(const std::string& dir) {
     }
     if (!first.salvaged.empty()) fresh.backend->carry_over(std::move(first.salvaged));
     return std::move(fresh.backend);
+}
+
+bool SqliteBackend::writable(const std::string& dir) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        // A folder still to be made needs a writable parent.
+        const fs::path parent = fs::path(dir).parent_path();
+        return !parent.empty() && fs::is_directory(parent, ec) && access(parent.c_str(), W_OK | X_OK) == 0;
+    }
+    return may_write_all((fs::path(dir) / file_name).string());
+}
+
+std::map<std::string, StoredValue> SqliteBackend::read_only_values(const std::string& dir) {
+    std::map<std::string, StoredValue> values;
+    const std::string path = (fs::path(dir) / file_name).string();
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec) || link_out_of_folder(dir, path)) return values;
+    // Read-only opening still wants the WAL's shared memory; a folder that
+    // lets nothing be made and a file closed cleanly (no WAL) is read as it stands.
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(file_uri(path, query).c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        SqliteHandle db(raw);
+        if (rc != SQLITE_OK) continue;
+        if (std::string(query) == "?immutable=1" && present(path + "-wal")) break;  // would miss the WAL's commits
+        values.clear();
+        if (read_rows(db.get(), path, values).empty()) return values;
+    }
+    return values;
 }
 
 SqliteBackend::Opened SqliteBackend::try_open(const std::string& path) {

@@ -42,6 +42,12 @@ public:
     // Null when not even a fresh file can be used; never throws for a bad file.
     static std::unique_ptr<SqliteBackend> open(const std::string& dir);
     ~SqliteBackend() override;
+    // Whether open(dir) could write there now: the folder (or the parent it
+    // would be made in), the file and its WAL may all be written. Quiet and cheap.
+    static bool writable(const std::string& dir);
+    // The values of dir/save.db read without writing anything, for a folder
+    // that cannot be written; empty when there is no file or it cannot be read.
+    static std::map<std::string, StoredValue> read_only_values(const std::string& dir);
 
     // The values read when the file was opened (handed over once).
     std::map<std::string, StoredValue> load_all() override;

@@ -1,5 +1,7 @@
 #include "engine/store/Store.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <cstdlib>
 #include <exception>
@@ -49,6 +51,64 @@ std::string shortened(const std::string& key) {
     constexpr std::size_t shown = 64;
     return key.size() <= shown ? key : key.substr(0, shown) + "...";
 }
+
+#ifdef __EMSCRIPTEN__
+// No storage at all: every write says so, so no progress is reported as saved.
+class NowhereBackend : public StoreBackend {
+public:
+    std::map<std::string, StoredValue> load_all() override { return {}; }
+    SaveResult put(const std::string&, const StoredValue&) override {
+        return {false, "this browser keeps no local storage for the page"};
+    }
+    void erase_all() override {}
+};
+#else
+// A save folder the game cannot write (read-only media, permissions taken
+// away, no room for a file): the player still sees the progress saved there,
+// every write reports that it was not saved, and the first write after the
+// folder can be written again opens the file and saves what memory holds.
+class WaitingForFolderBackend : public StoreBackend {
+public:
+    explicit WaitingForFolderBackend(std::string dir)
+        : dir_(std::move(dir)), values_(SqliteBackend::read_only_values(dir_)) {}
+    std::map<std::string, StoredValue> load_all() override { return std::exchange(values_, {}); }
+    SaveResult put(const std::string& key, const StoredValue& value) override {
+        if (!file_) try_to_open();
+        if (!file_) return {false, "the save folder " + dir_ + " cannot be written"};
+        return file_->put(key, value);
+    }
+    void erase_all() override {
+        if (file_) file_->erase_all();
+    }
+    void idle() override {
+        if (file_) file_->idle();
+    }
+    bool start_over() override { return file_ && file_->start_over(); }
+
+private:
+    // Asking the folder costs two system calls. An open that fails although
+    // the folder looks writable (a full disk) logs why, so it is retried only
+    // after a growing pause.
+    void try_to_open() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now < next_try_ || !SqliteBackend::writable(dir_)) return;
+        file_ = SqliteBackend::open(dir_);
+        if (file_) {
+            file_->load_all();  // what this run already holds in memory is newer
+            Log::info("STORE: the save folder " + dir_ + " can be written again");
+            return;
+        }
+        next_try_ = now + pause_;
+        pause_ = std::min(pause_ * 2, std::chrono::seconds(600));
+    }
+
+    std::string dir_;
+    std::map<std::string, StoredValue> values_;
+    std::unique_ptr<SqliteBackend> file_;
+    std::chrono::steady_clock::time_point next_try_{};
+    std::chrono::seconds pause_{5};
+};
+#endif
 
 std::unique_ptr<StoreBackend> open_sqlite(const std::string& dir) {
 #ifdef __EMSCRIPTEN__
@@ -164,8 +224,14 @@ std::unique_ptr<Store> Store::in_memory() { return std::make_unique<Store>(std::
 std::unique_ptr<Store> Store::open_file(const std::string& dir) {
     std::unique_ptr<StoreBackend> backend = open_sqlite(dir);
     if (!backend) {
+#ifdef __EMSCRIPTEN__
         Log::error("STORE: no usable save file in " + dir + "; progress will not be kept after this run");
-        backend = std::make_unique<MemoryBackend>();
+        backend = std::make_unique<NowhereBackend>();
+#else
+        Log::error("STORE: no usable save file in " + dir +
+                   "; playing from the values it still reads, and saving once the folder can be written");
+        backend = std::make_unique<WaitingForFolderBackend>(dir);
+#endif
     }
     return std::make_unique<Store>(std::move(backend));
 }

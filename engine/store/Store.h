@@ -63,7 +63,10 @@ public:
     // An in-memory store with no file behind it.
     static std::unique_ptr<Store> in_memory();
     // The store file under dir (created if needed). A file that cannot be
-    // opened or is corrupt is moved aside and an empty store is started.
+    // opened or is corrupt is moved aside and an empty store is started. In
+    // a folder that cannot be written the store starts from the values it
+    // can still read there, every write fails (so saving() is false), and
+    // the first write after the folder becomes writable saves them all.
     static std::unique_ptr<Store> open_file(const std::string& dir);
 
 private:

@@ -292,7 +292,9 @@ TEST(Executable, StartupBenchPrintsTheTimeToTheMenuAndItsParts) {
     EXPECT_THAT(run.out, ::testing::MatchesRegex("STARTUP: [0-9.]+ ms from launch to an interactive main menu, "
                                                  "designed delay excluded .*designed delay 3[0-9][0-9][0-9]\\.[0-9] ms"
                                                  ".*\nSTARTUP: parts: before main .*"
-                                                 "'Canvas/MainPanel/[A-Za-z]+' takes a click\n"));
+                                                 "'Canvas/MainPanel/[A-Za-z]+' takes a click\n"
+                                                 "STARTUP: processor time of every thread, less the window and "
+                                                 "context and the splash on the screen: [0-9]+\\.[0-9] ms\n"));
 }
 
 TEST(Executable, StartupBenchWithoutADisplayFails) {
