@@ -70,6 +70,30 @@ void triangulate(std::vector<Vertex> corners, std::vector<Vertex>& into) {
     if (corners.size() == 3) into.insert(into.end(), corners.begin(), corners.end());
 }
 
+// The part of the convex polygon `shape` inside the convex polygon `window`,
+// both in order round their insides (either way round).
+std::vector<Vec2> clip_convex(std::vector<Vec2> shape, const std::vector<Vec2>& window, Vec2 inside_point) {
+    const auto cross = [](Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; };
+    std::vector<Vec2> out;
+    for (std::size_t i = 0; i < window.size() && !shape.empty(); ++i) {
+        const Vec2 a = window[i], edge = window[(i + 1) % window.size()] - a;
+        const float side = cross(edge, inside_point - a) >= 0.0f ? 1.0f : -1.0f;
+        const auto in = [&](Vec2 p) { return side * cross(edge, p - a) >= 0.0f; };
+        out.clear();
+        for (std::size_t j = 0; j < shape.size(); ++j) {
+            const Vec2 p = shape[j], q = shape[(j + 1) % shape.size()];
+            const bool p_in = in(p), q_in = in(q);
+            if (p_in) out.push_back(p);
+            if (p_in != q_in) {
+                const float dp = cross(edge, p - a), dq = cross(edge, q - a);
+                out.push_back(p + (q - p) * (dp / (dp - dq)));
+            }
+        }
+        shape.swap(out);
+    }
+    return shape;
+}
+
 // The texture's detail for a map of this many pixels per world unit: the
 // next power of two up, so a texel is never larger than a pixel and at
 // most two of them fall on one.
@@ -111,7 +135,7 @@ bool MinimapRenderer::build(Program& p, Kind kind, std::string& error) {
     const auto define = [](const char* name, bool on) {
         return std::string("#define ") + name + (on ? " 1\n" : " 0\n");
     };
-    const std::string defines = define("GROUND", kind == kGround) + define("EDGE", kind == kEdge) +
+    const std::string defines = define("GROUND", kind == kGround) + define("ROADS", kind == kRoads) + define("EDGE", kind == kEdge) +
                                 define("PICTURE", kind == kPicture) + "#define OUTLINE_INNER " +
                                 std::to_string(1.0f / kOutlineScale) + "\n";
     p.id = gl::build_program("minimap", shaders::kMinimapVertex, shaders::kMinimapFragment, error, defines);
@@ -135,7 +159,7 @@ bool MinimapRenderer::build(Program& p, Kind kind, std::string& error) {
 
 bool MinimapRenderer::init(TextureLibrary& textures, std::string& error) {
     textures_ = &textures;
-    for (const Kind kind : {kFlat, kGround, kEdge, kPicture})
+    for (const Kind kind : {kFlat, kGround, kRoads, kEdge, kPicture})
         if (!build(programs_[kind], kind, error)) return false;
     make_vertex_array(vao_, buffer_);
     glGenTextures(1, &road_texture_.texture);
@@ -178,6 +202,7 @@ void MinimapRenderer::prepare_roads(const MinimapRoads* roads, float pixels_per_
     road_links_ = links;
     road_width_ = width;
     road_drawn_ = true;
+    stretches_ = roads ? straight_stretches(*roads) : std::vector<RoadStretch>();
     RoadMesh mesh = roads ? build_road_mesh(*roads, 1) : RoadMesh();
     road_triangles_ = mesh.vertices.size() / 3;
     Vec2 low(0.0f), high(0.0f);
@@ -253,7 +278,7 @@ void MinimapRenderer::add_quad(std::vector<Vertex>& into, Vec2 centre, Vec2 half
 // texture at the ground beneath it: the ground well inside the rim, where a
 // pixel is only its texel, then the thin ring round it that holds the rim
 // and the soft edge, the only pixels that pay for the cut.
-void MinimapRenderer::add_map_shape(const MinimapFrame& frame, float rim) {
+void MinimapRenderer::add_map_shape(const MinimapFrame& frame, float rim, const MinimapRoads* roads) {
     const auto corner = [&](Vec2 at) {
         Vec2 ground;
         // A map that shows no ground reads a spot far outside the texture: no road.
@@ -283,11 +308,48 @@ void MinimapRenderer::add_map_shape(const MinimapFrame& frame, float rim) {
         in_before = in_next;
         out_before = out_next;
     }
+    std::vector<Vec2> window;
+    for (const Vertex& v : rim_inside) window.emplace_back(v.x, v.y);
     if (inner > 0.0f) triangulate(std::move(rim_inside), ground);
     vertices_.insert(vertices_.end(), ground.begin(), ground.end());
     ground_vertices_ = vertices_.size();
+    if (inner > 0.0f && roads) add_road_strips(frame, *roads, window, corner);
+    roads_vertices_ = vertices_.size();
     vertices_.insert(vertices_.end(), ring.begin(), ring.end());
     map_vertices_ = vertices_.size();
+}
+
+// Over the plain ground, a strip along each road in view, a little wider
+// and longer than the road so that its soft edges and round joints are on
+// it, cut to the ground polygon: only these pixels read the road texture.
+template <class Corner>
+void MinimapRenderer::add_road_strips(const MinimapFrame& frame, const MinimapRoads& roads,
+                                      const std::vector<Vec2>& window, const Corner& corner) {
+    const float width = finite_or(roads.width, 0.0f);
+    const float scale = frame.scale();
+    if (!(width > 0.0f) || !(scale > 0.0f) || road_texture_.texels_per_unit <= 0.0f) return;
+    // Two pixels or two texels beyond the road's edge, whichever is wider.
+    const float margin = std::max(2.0f / scale, 2.0f / road_texture_.texels_per_unit);
+    const float half = 0.5f * width + margin;
+    Vec2 low, high;
+    frame.world_box(low, high);
+    low -= Vec2(half), high += Vec2(half);
+    for (const RoadStretch& r : stretches_) {
+        const Vec2 a = r.a, b = r.b;
+        if (std::max(a.x, b.x) < low.x || std::min(a.x, b.x) > high.x || std::max(a.y, b.y) < low.y ||
+            std::min(a.y, b.y) > high.y)
+            continue;
+        const Vec2 way = glm::normalize(b - a);
+        const Vec2 across = Vec2(-way.y, way.x) * half;
+        // Past an open end by the joint's round cap; elsewhere the road met there covers it.
+        const Vec2 start = a - way * (r.open_a ? half : margin), end = b + way * (r.open_b ? half : margin);
+        std::vector<Vec2> strip;
+        for (const Vec2 p : {start - across, end - across, end + across, start + across})
+            strip.push_back(frame.to_screen(Vec3(p.x, 0.0f, p.y)));
+        const std::vector<Vec2> cut = clip_convex(std::move(strip), window, frame.centre);
+        for (std::size_t k = 1; k + 1 < cut.size(); ++k)
+            vertices_.insert(vertices_.end(), {corner(cut[0]), corner(cut[k]), corner(cut[k + 1])});
+    }
 }
 
 void MinimapRenderer::add_markers(const MinimapFrame& frame, const MinimapController& map) {
@@ -367,7 +429,7 @@ void MinimapRenderer::draw(const MinimapController& map, const UiRect& rect, Vec
     prepare_roads(map.road_network(), frame.scale());
     vertices_.clear();
     marks_.clear();
-    add_map_shape(frame, rim);
+    add_map_shape(frame, rim, map.road_network());
     add_markers(frame, map);
     add_arrow(frame, map, std::clamp(finite_or(map.arrow_size, 0.0f), 0.0f, 1.0f) * radius);
 
@@ -381,16 +443,17 @@ void MinimapRenderer::draw(const MinimapController& map, const UiRect& rect, Vec
     const glm::vec4 road = rgba(map.road_color, 1.0f), rim_colour = rgba(map.rim_color, 1.0f);
     const glm::vec4 background = rgba(map.background_color, map.background_alpha);
     glBindTexture(GL_TEXTURE_2D, road_texture_.texture);
-    for (const Kind kind : {kGround, kEdge}) {
+    // The plain ground, the roads over it, then the ring round them.
+    const std::size_t ends[] = {0, ground_vertices_, roads_vertices_, map_vertices_};
+    for (const Kind kind : {kGround, kRoads, kEdge}) {
+        const std::size_t part = kind == kGround ? 0 : kind == kRoads ? 1 : 2;
+        if (ends[part + 1] == ends[part]) continue;
         const Program& m = programs_[kind];
         use(m, frame, rim, screen);
         glUniform4f(m.tint, road.r, road.g, road.b, road.a);
         glUniform4f(m.background, background.r, background.g, background.b, background.a);
         glUniform3f(m.rim_color, rim_colour.r, rim_colour.g, rim_colour.b);
-        if (kind == kGround)
-            draw_range(0, ground_vertices_);
-        else
-            draw_range(ground_vertices_, map_vertices_ - ground_vertices_);
+        draw_range(ends[part], ends[part + 1] - ends[part]);
     }
     // The pictures' batches, then the plain shapes' one, which reads no texture.
     GLuint current = 0;

@@ -38,6 +38,15 @@ struct RoadMesh {
 // that is not positive. A quad belongs to the cell its centre lies in.
 RoadMesh build_road_mesh(const MinimapRoads& roads, int cells_per_side = 8);
 
+// The network as straight stretches of road: links that carry straight on
+// through a point joined into one, each pair of points once. An end is
+// open where no other road meets it (a dead end) or the road bends there.
+struct RoadStretch {
+    Vec2 a{0.0f}, b{0.0f};  // world (x, z)
+    bool open_a = false, open_b = false;
+};
+std::vector<RoadStretch> straight_stretches(const MinimapRoads& roads);
+
 // The vertex ranges (first, count) of the cells whose box meets the box
 // from `min` to `max`, neighbours in the buffer merged into one range.
 void road_ranges_in(const RoadMesh& mesh, Vec2 min, Vec2 max, std::vector<std::pair<std::size_t, std::size_t>>& out);

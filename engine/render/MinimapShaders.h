@@ -55,8 +55,10 @@ uniform vec4 u_outline;
 layout(location = 0) out vec4 o_color;
 void main() {
 #if GROUND
+    o_color = u_background;
+#elif ROADS
     // The texture holds how much road covers each spot.
-    o_color = mix(u_background, u_tint, texture(u_texture, v_uv).r);
+    o_color = vec4(u_tint.rgb, u_tint.a * texture(u_texture, v_uv).r);
 #elif EDGE
     // Pixels from the top left, as the vertices come: one thing less to interpolate.
     vec2 d = vec2(gl_FragCoord.x, u_screen.y - gl_FragCoord.y) - u_clip_centre;
