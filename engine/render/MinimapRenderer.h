@@ -7,12 +7,16 @@
 //
 // The road network never changes while it is driven on, so it is drawn once
 // into a one-channel texture of the whole town (how much road covers each
-// texel); each frame a map is one textured disc (or square) turned and
-// moved over it, then its markers and its arrow: two draws, one more for each
-// further kind of marker picture. A software renderer pays for every triangle and every
-// draw it is given, so this is what keeps a map cheap there. The texture is
-// drawn again when the network's object, its point or link count or its
-// width changes, or when a map needs finer detail than it has.
+// texel). Each frame a map is a plain polygon of ground inside its rim, a
+// strip along each straight stretch of road in view that reads the road
+// texture, the thin ring of the rim round them (the only pixels cut to the
+// disc or square), then its markers and its arrow: five draws, one more for
+// each further kind of marker picture. A software renderer pays for every
+// pixel it shades, and more for each texture read and each sum a pixel
+// does, so the geometry does the cutting and only the roads' own pixels
+// read the texture. The texture and the stretches are made again when the
+// network's object, its point or link count or its width changes, or when a
+// map needs finer detail than the texture has.
 #include <cstddef>
 #include <cstdint>
 #include <string>

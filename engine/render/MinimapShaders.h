@@ -7,10 +7,13 @@
 // A software renderer runs every branch of a shader for every pixel it
 // shades, and that is what a map costs, so each part of the map has its own
 // program doing only what that part needs, and the geometry does the rest:
-// - GROUND, the map inside its rim: the background and the roads from their
-//   texture, nothing else; the polygon it is drawn on is its cut.
-// - EDGE, the thin ring round the ground: the same, then the rim and the
-//   soft outer edge, cut to the disc or square with half a pixel of soft edge.
+// - GROUND, the map inside its rim: the background colour, nothing else;
+//   the polygon it is drawn on is its cut.
+// - ROADS, strips along the roads over the ground: the road colour, as
+//   opaque as the texture says road covers the spot.
+// - EDGE, the thin ring round the ground: the background and the roads from
+//   their texture, then the rim and the soft outer edge, cut to the disc or
+//   square with half a pixel of soft edge.
 // - PICTURE, a marker's picture tinted with its colour.
 // - FLAT, plain shapes in their vertex colour: the arrow (a_shape 0), the
 //   road joints when the roads are drawn into their texture (1, cut to the
