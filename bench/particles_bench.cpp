@@ -8,10 +8,12 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
@@ -145,6 +147,84 @@ void BM_ParticleDrawFrame(benchmark::State& state) {
 BENCHMARK(BM_ParticleDrawFrame)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"burst", "full"})
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The same frames as above, with and without the burst in turn, frame after
+// frame in one window: the host's load drifts over seconds, so two
+// neighbouring frames see the same machine, where two runs a few seconds
+// apart may not. Every other frame the burst is made fully transparent,
+// which leaves it out of the frame before it is placed or drawn (the dots
+// are still walked once: a few microseconds). The counters are the medians
+// of each kind of frame, wall clock and all threads' processor time, and
+// `extra_ms`, the median over neighbouring pairs of with less without.
+void BM_ParticleDrawPaired(benchmark::State& state) {
+    if (!have_display()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    Street street(true);
+    for (int i = 0; i < 30; ++i) street.runtime.run_frame(1.0 / 60.0);
+    street.runtime.set_time_scale(0.0f);
+    auto* fx = street.runtime.find_object("Explosion")->get<ParticleEmitter>();
+    const float alpha_start = fx->alpha_start, alpha_end = fx->alpha_end;
+    WindowOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.fixed_frames = true;
+    options.profile = state.range(0) ? RenderProfile::full : RenderProfile::automatic;
+    std::vector<double> with_ms, without_ms, with_cpu, without_cpu, pairs;
+    bool shown = true, timing = false;
+    double last_without = -1.0;
+    auto last = std::chrono::steady_clock::now();
+    double last_cpu = 0.0;
+    options.hooks.add({.frame_begins =
+                           [&](Runtime&) {
+                               shown = !shown;
+                               fx->alpha_start = shown ? alpha_start : 0.0f;
+                               fx->alpha_end = shown ? alpha_end : 0.0f;
+                               return true;
+                           },
+                       .presented =
+                           [&](Runtime&, const DrawnFrame& frame) {
+                               const auto now = std::chrono::steady_clock::now();
+                               const double cpu = process_seconds();
+                               const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+                               const double cpu_ms = (cpu - last_cpu) * 1000.0;
+                               last = now;
+                               last_cpu = cpu;
+                               if (frame.number <= static_cast<std::uint64_t>(kWarmUpFrames)) return true;
+                               if (shown) {
+                                   with_ms.push_back(ms);
+                                   with_cpu.push_back(cpu_ms);
+                                   if (last_without >= 0.0) pairs.push_back(ms - last_without);
+                                   if (timing) state.SetIterationTime(ms / 1000.0);
+                                   timing = true;
+                                   return state.KeepRunning();
+                               }
+                               without_ms.push_back(ms);
+                               without_cpu.push_back(cpu_ms);
+                               last_without = ms;
+                               return true;
+                           }});
+    if (run_window(street.runtime, options) != 0) state.SkipWithError("no window");
+    state.counters["with_ms"] = median(with_ms);
+    state.counters["without_ms"] = median(without_ms);
+    state.counters["extra_ms"] = median(pairs);
+    state.counters["process_with_ms"] = median(with_cpu);
+    state.counters["process_without_ms"] = median(without_cpu);
+}
+BENCHMARK(BM_ParticleDrawPaired)
+    ->ArgNames({"full"})
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);

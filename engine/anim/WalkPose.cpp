@@ -23,6 +23,7 @@ WalkPose::Rest& WalkPose::rest_of(Rest& slot, const ObjectRef& limb) {
     Object* o = limb.get();
     if (o != slot.object) {
         slot.object = o;
+        slot.posed = false;
         if (o) {
             slot.position = o->local_position();
             slot.rotation = o->local_rotation();
@@ -69,19 +70,42 @@ void WalkPose::on_after_frame() {
     leg_degrees.value = leg;
 
     // Forward swing lifts the foot towards +z: a negative turn about x.
-    auto pose = [](Rest& r, float degrees) {
-        if (r.object) r.object->set_local_rotation(r.rotation * glm::angleAxis(glm::radians(-degrees), kRight));
+    // The same swing onto a limb that still holds it would change nothing.
+    auto holds = [](const Rest& r, float degrees) {
+        return !r.object || (r.posed && degrees == r.degrees && r.object->local_rotation() == r.posed_rotation);
     };
-    pose(rest_of(left_leg_, left_leg), leg);
-    pose(rest_of(right_leg_, right_leg), -leg);
+    auto pose = [&holds](Rest& r, float degrees, const Quat& turn) {
+        if (holds(r, degrees)) return;
+        r.object->set_local_rotation(r.rotation * turn);
+        r.posed = true;
+        r.degrees = degrees;
+        r.posed_rotation = r.object->local_rotation();
+    };
+    // A turn and its opposite share their sine and cosine: the opposite is
+    // the same numbers with the axis part negated, exactly as turning by
+    // the negated angle gives. A walker standing still needs neither.
+    auto opposite = [](const Quat& q) { return Quat(q.w, -q.x, -q.y, -q.z); };
+    Rest& ll = rest_of(left_leg_, left_leg);
+    Rest& rl = rest_of(right_leg_, right_leg);
+    Rest& la = rest_of(left_arm_, left_arm);
+    Rest& ra = rest_of(right_arm_, right_arm);
+    if (!holds(ll, leg) || !holds(rl, -leg)) {
+        const Quat leg_turn = glm::angleAxis(glm::radians(-leg), kRight);
+        pose(ll, leg, leg_turn);
+        pose(rl, -leg, opposite(leg_turn));
+    }
     // Arms swing against the leg on their side.
-    pose(rest_of(left_arm_, left_arm), -arm);
-    pose(rest_of(right_arm_, right_arm), arm);
+    if (!holds(la, -arm) || !holds(ra, arm)) {
+        const Quat arm_turn = glm::angleAxis(glm::radians(-arm), kRight);
+        pose(la, -arm, opposite(arm_turn));
+        pose(ra, arm, arm_turn);
+    }
     // Highest as the legs pass each other, twice a stride.
     Rest& b = rest_of(body_, body);
     if (b.object) {
         const float lift = finite_or(bob_height, 0.0f) * weight_ * (0.5f + 0.5f * std::cos(2.0f * phase));
-        b.object->set_local_position(b.position + Vec3(0.0f, lift, 0.0f));
+        const Vec3 at = b.position + Vec3(0.0f, lift, 0.0f);
+        if (at != b.object->local_position()) b.object->set_local_position(at);
     }
 }
 

@@ -44,6 +44,11 @@ private:
         Object* object = nullptr;
         Vec3 position{0.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // The last swing written and what it made: a walker standing still
+        // writes the same pose every frame, and need not work it out again.
+        bool posed = false;
+        float degrees = 0.0f;
+        Quat posed_rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     // The limb's pose as the scene set it, taken when first seen.
     Rest& rest_of(Rest& slot, const ObjectRef& limb);

@@ -7,15 +7,7 @@
 namespace engine {
 
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-// Objects live on the main thread only, so one table serves the process.
-std::vector<Slot>& slots() {
-    static std::vector<Slot> table(1);  // slot 0 is never used
-    return table;
-}
+using handle_detail::slots;
 std::vector<std::uint32_t>& free_slots() {
     static std::vector<std::uint32_t> list;
     return list;
@@ -26,14 +18,6 @@ ObjectRef::ObjectRef(const Object* object) {
     if (!object) return;
     index_ = object->slot_index();
     generation_ = object->slot_generation();
-}
-
-Object* ObjectRef::get() const {
-    if (generation_ == 0) return nullptr;
-    const auto& table = slots();
-    if (index_ >= table.size()) return nullptr;
-    const Slot& slot = table[index_];
-    return slot.generation == generation_ ? slot.object : nullptr;
 }
 
 std::uint32_t ObjectRef::acquire(Object* object, std::uint32_t& generation) {

@@ -84,6 +84,7 @@ std::unique_ptr<Object> Object::detach_child(Object* child) {
             for (; it != children_.end(); ++it)
                 (*it)->sibling_index_ = static_cast<std::uint32_t>(it - children_.begin());
             owned->parent_ = nullptr;
+            owned->mark_world_stale();
             if (scene_) scene_->mark_structure_dirty();
             return owned;
         }
@@ -92,6 +93,7 @@ std::unique_ptr<Object> Object::detach_child(Object* child) {
 
 void Object::attach_child(std::unique_ptr<Object> child) {
     child->parent_ = this;
+    child->mark_world_stale();
     if (child->scene_ != scene_) child->set_scene_recursive(scene_);
     child->sibling_index_ = static_cast<std::uint32_t>(children_.size());
     Object* raw = child.get();
@@ -135,27 +137,93 @@ bool Object::is_descendant_of(const Object* ancestor) const {
 void Object::set_local_position(const Vec3& p) {
     local_position_ = p;
     touch_transform();
+    mark_world_stale();
 }
 void Object::set_local_rotation(const Quat& q) {
+    // Overwritten: turns not yet applied no longer matter.
+    pending_turns_ = 0;
     local_rotation_ = glm::normalize(q);
     touch_transform();
+    mark_world_stale();
 }
 void Object::set_local_scale(const Vec3& s) {
     local_scale_ = s;
     touch_transform();
+    mark_world_stale();
+}
+
+void Object::turn_local(const Quat& step) {
+    if (pending_turns_ != 0 && !(step == pending_step_)) apply_turns();
+    pending_step_ = step;
+    ++pending_turns_;
+    touch_transform();
+    mark_world_stale();
+}
+
+void Object::apply_turns() const {
+    // One at a time, normalising each, as set_local_rotation would have.
+    for (; pending_turns_ != 0; --pending_turns_) local_rotation_ = glm::normalize(local_rotation_ * pending_step_);
+}
+
+void Object::update_world() const {
+    if (!world_stale_) return;
+    if (pending_turns_ != 0) apply_turns();
+    if (parent_) {
+        parent_->update_matrix();
+        world_position_ = Vec3(parent_->world_matrix_ * glm::vec4(local_position_, 1.0f));
+        world_rotation_ = parent_->world_rotation_ * local_rotation_;
+        world_scale_ = parent_->world_scale_ * local_scale_;
+        world_version_ = parent_->world_version_ + transform_version_;
+    } else {
+        world_position_ = local_position_;
+        world_rotation_ = local_rotation_;
+        world_scale_ = local_scale_;
+        world_version_ = transform_version_;
+    }
+    world_stale_ = false;
+    matrix_stale_ = true;
+    inverse_stale_ = true;
+}
+
+void Object::update_matrix() const {
+    update_world();
+    if (!matrix_stale_) return;
+    // Translation, rotation and scale, written out: the same numbers as
+    // multiplying the three matrices, without the multiplications.
+    const glm::mat3 r = glm::mat3_cast(local_rotation_);
+    Mat4 local(1.0f);
+    local[0] = glm::vec4(r[0] * local_scale_.x, 0.0f);
+    local[1] = glm::vec4(r[1] * local_scale_.y, 0.0f);
+    local[2] = glm::vec4(r[2] * local_scale_.z, 0.0f);
+    local[3] = glm::vec4(local_position_, 1.0f);
+    if (parent_) {
+        parent_->update_matrix();  // made already for this position; a flag to look at
+        world_matrix_ = parent_->world_matrix_ * local;
+    } else {
+        world_matrix_ = local;
+    }
+    matrix_stale_ = false;
 }
 
 Mat4 Object::world_matrix() const {
-    Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-                 glm::scale(Mat4(1.0f), local_scale_);
-    return parent_ ? parent_->world_matrix() * local : local;
+    update_matrix();
+    return world_matrix_;
 }
 
-Vec3 Object::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
+Vec3 Object::position() const {
+    update_world();
+    return world_position_;
+}
 
-Quat Object::rotation() const { return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_; }
+Quat Object::rotation() const {
+    update_world();
+    return world_rotation_;
+}
 
-Vec3 Object::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_; }
+Vec3 Object::lossy_scale() const {
+    update_world();
+    return world_scale_;
+}
 
 void Object::set_position(const Vec3& p) { set_local_position(parent_ ? parent_->inverse_transform_point(p) : p); }
 
@@ -172,10 +240,18 @@ Vec3 Object::forward() const { return rotation() * kForward; }
 Vec3 Object::right() const { return rotation() * kRight; }
 Vec3 Object::up() const { return rotation() * kUp; }
 
-Vec3 Object::transform_point(const Vec3& local) const { return Vec3(world_matrix() * glm::vec4(local, 1.0f)); }
+Vec3 Object::transform_point(const Vec3& local) const {
+    update_matrix();
+    return Vec3(world_matrix_ * glm::vec4(local, 1.0f));
+}
 
 Vec3 Object::inverse_transform_point(const Vec3& world) const {
-    return Vec3(glm::inverse(world_matrix()) * glm::vec4(world, 1.0f));
+    update_matrix();
+    if (inverse_stale_) {
+        world_inverse_ = glm::inverse(world_matrix_);
+        inverse_stale_ = false;
+    }
+    return Vec3(world_inverse_ * glm::vec4(world, 1.0f));
 }
 
 const TypeInfo* Object::registered_type(const std::type_index& type) const {

@@ -52,12 +52,20 @@ public:
 
     // Local transform, relative to the parent.
     const Vec3& local_position() const { return local_position_; }
-    const Quat& local_rotation() const { return local_rotation_; }
+    const Quat& local_rotation() const {
+        if (pending_turns_ != 0) apply_turns();
+        return local_rotation_;
+    }
     const Vec3& local_scale() const { return local_scale_; }
     void set_local_position(const Vec3& p);
     void set_local_rotation(const Quat& q);
     void set_local_scale(const Vec3& s);
-    Vec3 local_euler() const { return euler_from_rotation(local_rotation_); }
+    // The same as set_local_rotation(local_rotation() * step), with the
+    // arithmetic left until something reads the rotation: an object turned
+    // every frame that nobody looks at (a wheel, headless) costs a count.
+    // Reads give exactly what turning at once would have given.
+    void turn_local(const Quat& step);
+    Vec3 local_euler() const { return euler_from_rotation(local_rotation()); }
     void set_local_euler(const Vec3& degrees) { set_local_rotation(rotation_from_euler(degrees)); }
 
     // World transform.
@@ -79,6 +87,13 @@ public:
     void translate(const Vec3& world_delta) { set_position(position() + world_delta); }
     // Bumped whenever the transform is set from code (physics uses it to teleport).
     std::uint32_t transform_version() const { return transform_version_; }
+    // The sum of the transform versions of the object and all its parents:
+    // it changes whenever the world transform is set from code. Kept with
+    // the world transform, so an object that did not move answers at once.
+    std::uint64_t world_version() const {
+        update_world();
+        return world_version_;
+    }
 
     // Components, in the order they were added.
     template <class T, class... Args>
@@ -116,6 +131,21 @@ public:
 
 private:
     void touch_transform() { ++transform_version_; }
+    // The world transform is kept until the object or one of its parents
+    // moves. A stale object's children are all stale too, so marking stops
+    // at the first one that already is.
+    void mark_world_stale() {
+        if (world_stale_) return;
+        world_stale_ = true;
+        matrix_stale_ = true;
+        inverse_stale_ = true;
+        for (auto& c : children_) c->mark_world_stale();
+    }
+    void update_world() const;
+    // The world matrix is made only when asked for (by a child's position,
+    // say): a moved object read for its pose alone never needs it.
+    void update_matrix() const;
+    void apply_turns() const;
 
     Scene* scene_;
     std::string name_;
@@ -129,9 +159,21 @@ private:
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 local_position_{0.0f};
-    Quat local_rotation_ = identity_rotation();
+    mutable Quat local_rotation_ = identity_rotation();
     Vec3 local_scale_{1.0f};
     std::uint32_t transform_version_ = 0;
+    // Turns by pending_step_ not yet multiplied into local_rotation_.
+    mutable std::uint32_t pending_turns_ = 0;
+    mutable bool world_stale_ = true;
+    mutable bool matrix_stale_ = true;
+    mutable bool inverse_stale_ = true;
+    Quat pending_step_ = identity_rotation();
+    mutable Mat4 world_matrix_{1.0f};
+    mutable Mat4 world_inverse_{1.0f};
+    mutable Vec3 world_position_{0.0f};
+    mutable Quat world_rotation_ = identity_rotation();
+    mutable Vec3 world_scale_{1.0f};
+    mutable std::uint64_t world_version_ = 0;
     std::uint32_t slot_index_ = 0;
     std::uint32_t slot_generation_ = 0;
 };

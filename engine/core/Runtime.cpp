@@ -203,10 +203,12 @@ void Runtime::run_frame(double real_dt) {
 
 void Runtime::start_pass() {
     // Start work may activate or enable more components: repeat until none is left.
+    // Only the components not started yet are looked at, in scene order.
     while (scene_->take_start_check()) {
-        auto list = scene_->all_components();
+        auto list = scene_->unstarted_components();
         for (Component* c : *list)
             if (!c->started() && c->created() && c->active_and_enabled()) c->run_start();
+        scene_->forget_started();
     }
 }
 
@@ -257,8 +259,29 @@ void Runtime::resume(RoutineState& state) {
     if (w.kind == WaitKind::none) state.handle.promise().wait.kind = WaitKind::next_frame;  // a bare suspend
 }
 
+void Runtime::add_routine_pass(const void* key, std::function<void()> pass) {
+    for (auto& p : routine_passes_)
+        if (p.first == key) {
+            p.second = std::move(pass);
+            return;
+        }
+    routine_passes_.emplace_back(key, std::move(pass));
+}
+
+void Runtime::remove_routine_pass(const void* key) {
+    routine_passes_.erase(std::remove_if(routine_passes_.begin(), routine_passes_.end(),
+                                         [key](const auto& p) { return p.first == key; }),
+                          routine_passes_.end());
+}
+
 void Runtime::run_due_routines(bool end_of_frame) {
     in_end_of_frame_ = end_of_frame;
+    if (!end_of_frame)
+        // Index loop, copying each: a pass may add or remove passes.
+        for (std::size_t i = 0; i < routine_passes_.size(); ++i) {
+            const auto pass = routine_passes_[i].second;
+            pass();
+        }
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutineState* r = routines_[i].get();

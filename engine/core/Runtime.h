@@ -141,6 +141,13 @@ public:
     void cancel_invoke(const Component& owner, const std::string& method);
     bool is_invoking(const Component& owner, const std::string& method) const;
 
+    // Work done once a frame for many objects alike, where the due routines
+    // run (after the per-frame hooks) and ahead of them: one pass over all
+    // of them instead of a routine each. The key names the pass; adding it
+    // again replaces it.
+    void add_routine_pass(const void* key, std::function<void()> pass);
+    void remove_routine_pass(const void* key);
+
     // Systems are not owned.
     void add_system(System* system);
     void remove_system(System* system);
@@ -184,6 +191,7 @@ private:
     std::vector<std::shared_ptr<AsyncLoad>> async_loads_;
     std::vector<System*> systems_;
     std::vector<std::unique_ptr<RoutineState>> routines_;
+    std::vector<std::pair<const void*, std::function<void()>>> routine_passes_;
     std::vector<DelayedCall> calls_;
     std::vector<ObjectRef> removals_;
     std::vector<TimedRemoval> timed_removals_;

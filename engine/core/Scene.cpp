@@ -1,5 +1,7 @@
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 
@@ -98,15 +100,18 @@ void Scene::rebuild_order() {
     auto all = std::make_shared<std::vector<Component*>>();
     auto frame = std::make_shared<std::vector<Component*>>();
     auto after = std::make_shared<std::vector<Component*>>();
+    auto unstarted = std::make_shared<std::vector<Component*>>();
     visit_objects([&](Object* o) {
         for (const auto& c : o->components()) {
             all->push_back(c.get());
+            if (!c->started()) unstarted->push_back(c.get());
             if (c->hooks() & kHookFrame) frame->push_back(c.get());
             if (c->hooks() & kHookAfterFrame) after->push_back(c.get());
         }
         return true;
     });
     all_ = std::move(all);
+    unstarted_ = std::move(unstarted);
     frame_ = std::move(frame);
     after_frame_ = std::move(after);
     structure_dirty_ = false;
@@ -116,6 +121,21 @@ Scene::ComponentList Scene::all_components() {
     if (structure_dirty_ || !all_) rebuild_order();
     return all_;
 }
+Scene::ComponentList Scene::unstarted_components() {
+    if (structure_dirty_ || !unstarted_) rebuild_order();
+    return unstarted_;
+}
+
+void Scene::forget_started() {
+    if (structure_dirty_ || !unstarted_) return;  // rebuilt when next asked for
+    const auto& list = *unstarted_;
+    if (std::none_of(list.begin(), list.end(), [](const Component* c) { return c->started(); })) return;
+    auto left = std::make_shared<std::vector<Component*>>();
+    for (Component* c : list)
+        if (!c->started()) left->push_back(c);
+    unstarted_ = std::move(left);
+}
+
 Scene::ComponentList Scene::frame_components() {
     if (structure_dirty_ || !frame_) rebuild_order();
     return frame_;

@@ -56,6 +56,10 @@ public:
     // shared so that a walk in progress keeps its own copy.
     using ComponentList = std::shared_ptr<const std::vector<Component*>>;
     ComponentList all_components();
+    // The components not started yet, in scene order: what a start pass looks at.
+    ComponentList unstarted_components();
+    // Drops the ones that have started since from that list.
+    void forget_started();
     ComponentList frame_components();
     ComponentList after_frame_components();
     void visit_objects(const std::function<bool(Object*)>& visit) const;  // stops when visit returns false
@@ -91,6 +95,7 @@ private:
     SceneIndex index_;
     std::vector<std::unique_ptr<Object>> roots_;
     ComponentList all_;
+    ComponentList unstarted_;
     ComponentList frame_;
     ComponentList after_frame_;
 };

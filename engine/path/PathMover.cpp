@@ -1,11 +1,63 @@
 #include "engine/path/PathMover.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
 
-PathMover::PathMover() : driving_(std::make_shared<bool>(false)) {
+// The movers of a runtime that are being driven, in the order they began;
+// advanced in one pass a frame instead of a routine each.
+struct PathDrive {
+    struct Entry {
+        CompRef<PathMover> mover;
+        std::uint64_t since = 0;  // the frame in which it began: it moves from the next
+    };
+    std::vector<Entry> driven;
+    bool registered = false;
+
+    static PathDrive& of(Runtime& runtime) {
+        auto& drive = runtime.services().get<PathDrive>();
+        if (!drive.registered) {
+            drive.registered = true;
+            runtime.add_routine_pass(&drive, [&drive, &runtime] { drive.run(runtime); });
+        }
+        return drive;
+    }
+
+    void add(PathMover& mover, std::uint64_t frame) { driven.push_back({CompRef<PathMover>(&mover), frame}); }
+
+    void run(Runtime& runtime) {
+        const std::uint64_t frame = runtime.clock().frame;
+        const float dt = runtime.dt();
+        // Index loop over those there at the start: advancing one may begin
+        // driving another, which waits for the next frame as it did before.
+        const std::size_t count = driven.size();
+        bool dropped = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            PathMover* mover = driven[i].mover.get();
+            if (!mover) {
+                dropped = true;
+                continue;
+            }
+            if (!mover->object().active() || (driven[i].since < frame && !mover->tween_.is_playing())) {
+                mover->driven_ = false;
+                driven[i].mover = CompRef<PathMover>();
+                dropped = true;
+                continue;
+            }
+            if (driven[i].since < frame) mover->advance(dt);
+        }
+        if (dropped)
+            driven.erase(std::remove_if(driven.begin(), driven.end(), [](const Entry& e) { return !e.mover.get(); }),
+                         driven.end());
+    }
+};
+
+PathMover::PathMover() {
     tween_.on_state_change = [this] {
         tween_playing.value = tween_.is_playing();
         // Before the object is live, on_enable picks a playing tween up.
@@ -56,12 +108,18 @@ void PathMover::place() {
     // Along a straight leg the heading stays as it was: turning the object
     // again (through its Euler angles) would only find the same rotation.
     // Anything else that turned it since is undone as before.
+    // Its own rotation and its parent's, which are at hand, rather than the
+    // world rotation, which would have to be worked out again after the move.
     const Object& o = object();
-    if (faced_set_ && flat == faced_direction_ && o.rotation() == faced_rotation_) return;
+    const Quat parent_rotation = o.parent() ? o.parent()->rotation() : identity_rotation();
+    if (faced_set_ && flat == faced_direction_ && o.local_rotation() == faced_rotation_ &&
+        parent_rotation == faced_parent_rotation_)
+        return;
     object().set_yaw(yaw_of_direction(flat));
     faced_set_ = true;
     faced_direction_ = flat;
-    faced_rotation_ = o.rotation();
+    faced_rotation_ = o.local_rotation();
+    faced_parent_rotation_ = parent_rotation;
 }
 
 void PathMover::advance(float dt) {
@@ -69,23 +127,10 @@ void PathMover::advance(float dt) {
     if (tween_.advance(dt)) place();
 }
 
-Routine PathMover::drive(std::shared_ptr<bool> running) {
-    // Marks the driver gone however the routine ends (paused, object hidden, scene over).
-    struct Flag {
-        std::shared_ptr<bool> running;
-        ~Flag() { *running = false; }
-    } flag{std::move(running)};
-    for (;;) {
-        co_await next_frame();
-        if (!tween_.is_playing()) break;
-        advance(runtime().dt());
-    }
-}
-
 void PathMover::keep_driven() {
-    if (*driving_ || !object().active()) return;
-    *driving_ = true;
-    if (start_routine(drive(driving_)) == 0) *driving_ = false;
+    if (driven_ || !object().active()) return;
+    driven_ = true;
+    PathDrive::of(runtime()).add(*this, runtime().clock().frame);
 }
 
 void PathMover::on_enable() {

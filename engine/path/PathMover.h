@@ -11,11 +11,11 @@
 // the tween separately and relies on exactly this.
 //
 // A playing tween advances once per frame by the scaled frame time, after
-// the per-frame hooks, for as long as the object is active: it is driven by
-// a routine of the mover, which keeps running while the component is
+// the per-frame hooks, for as long as the object is active, from the frame
+// after it began: the runtime's one pass over all driven movers drives it,
+// where the routines run. It keeps being driven while the component is
 // disabled and stops when the object is hidden. Showing the object again
 // carries on when the mover is enabled or when play() is called.
-#include <memory>
 #include <vector>
 
 #include "engine/content/ReadOutField.h"
@@ -58,7 +58,7 @@ public:
     static void describe(Describer<PathMover>& d);
 
 private:
-    Routine drive(std::shared_ptr<bool> running);
+    friend struct PathDrive;
     void begin_driving();
     void keep_driven();
     void sync_settings();
@@ -66,14 +66,17 @@ private:
     void pause_tween() { tween_.pause(); }
 
     PathTween tween_;
-    std::shared_ptr<bool> driving_;
+    // In the runtime's pass of driven movers.
+    bool driven_ = false;
     bool built_ = false;
     bool placed_ = false;
     bool built_closed_ = false;
-    // The heading last given to the object and the rotation it left there.
+    // The heading last given to the object, the local rotation it left there
+    // and the parent's rotation at the time.
     bool faced_set_ = false;
     Vec3 faced_direction_{0.0f};
     Quat faced_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Quat faced_parent_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

@@ -132,6 +132,21 @@ Vec3 PathShape::direction_at(float distance, bool forward) const {
     return glm::normalize(points_[i + 1] - points_[i]);
 }
 
+void PathShape::place_at(float distance, bool forward, Vec3& position, Vec3& direction) const {
+    if (points_.empty()) {
+        position = Vec3(0.0f);
+        direction = kForward;
+        return;
+    }
+    distance = std::clamp(distance, 0.0f, length());
+    const std::size_t i = segment_at(distance, true);
+    const float span = cumulative_[i + 1] - cumulative_[i];
+    const float t = span > 0.0f ? (distance - cumulative_[i]) / span : 0.0f;
+    position = points_[i] + (points_[i + 1] - points_[i]) * std::clamp(t, 0.0f, 1.0f);
+    const std::size_t d = forward ? i : segment_at(distance, false);
+    direction = glm::normalize(points_[d + 1] - points_[d]);
+}
+
 void PathTween::play() {
     if (complete_) rewind();
     playing_ = true;
@@ -178,8 +193,8 @@ PathPose PathTween::pose() const {
     const bool back = going_back();
     const float eased = apply_ease(ease, run_fraction());
     const float distance = (back ? 1.0f - eased : eased) * length;
-    pose.position = shape.position_at(distance);
-    pose.direction = shape.direction_at(distance, !back) * (back ? -1.0f : 1.0f);
+    shape.place_at(distance, !back, pose.position, pose.direction);
+    if (back) pose.direction *= -1.0f;
     return pose;
 }
 

@@ -52,6 +52,8 @@ public:
     // Unit direction of the segment at that distance, pointing to greater
     // distances; at a waypoint, the segment that travel in that sense enters.
     Vec3 direction_at(float distance, bool forward) const;
+    // Both at once, finding the segment once where the two share it.
+    void place_at(float distance, bool forward, Vec3& position, Vec3& direction) const;
 
 private:
     std::size_t segment_at(float distance, bool forward) const;

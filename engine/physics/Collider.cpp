@@ -20,6 +20,7 @@ ColliderShape Collider::common_shape(ColliderKind kind) const {
     ColliderShape s;
     s.kind = kind;
     s.is_trigger = is_trigger;
+    s.dynamic_only = is_trigger && dynamic_only;
     s.center = center;
     return s;
 }

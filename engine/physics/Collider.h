@@ -21,6 +21,7 @@ enum class ColliderKind { box, sphere, capsule, mesh };
 struct ColliderShape {
     ColliderKind kind = ColliderKind::box;
     bool is_trigger = false;
+    bool dynamic_only = false;
     Vec3 center{0.0f};
     Vec3 size{1.0f};
     float radius = 0.5f;
@@ -34,6 +35,11 @@ public:
     ~Collider() override;
 
     bool is_trigger = false;
+    // A trigger that only bodies moved by physics (the player's bus) enter:
+    // the world pairs it with nothing else, so a volume that covers a whole
+    // street of code-driven cars costs no contacts with them. No meaning
+    // for a solid collider.
+    bool dynamic_only = false;
     Vec3 center{0.0f};  // offset of the shape in the object's own axes
 
     virtual ColliderShape shape() const = 0;
@@ -49,6 +55,7 @@ protected:
     template <class T>
     static void describe_common(Describer<T>& d) {
         d.field("is_trigger", static_cast<bool T::*>(&Collider::is_trigger));
+        d.field("dynamic_only", static_cast<bool T::*>(&Collider::dynamic_only));
         d.field("center", static_cast<Vec3 T::*>(&Collider::center));
     }
 

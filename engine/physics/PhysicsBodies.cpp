@@ -142,8 +142,9 @@ void PhysicsWorld::Impl::apply_properties(BodyEntry& b, bool force) {
 }
 
 void PhysicsWorld::Impl::update_body(BodyEntry& b) {
-    Object* o = b.object.get();
-    if (!o || !b.component) return;
+    if (!b.component) return;
+    // A registered component is on its object until it goes.
+    Object* o = &b.component->object();
     const BodyState want = wanted_state(b);
     if (!b.body || b.shape_dirty || !(want == b.state)) {
         rebuild_body(b, want);

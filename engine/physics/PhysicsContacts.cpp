@@ -40,12 +40,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 }  // namespace physics_detail
 
 void PhysicsWorld::Impl::forget_pairs(std::uint32_t id) {
-    for (auto it = touching.begin(); it != touching.end();) {
-        if (static_cast<std::uint32_t>(*it >> 32) == id || static_cast<std::uint32_t>(*it) == id)
-            it = touching.erase(it);
-        else
-            ++it;
-    }
+    touching.keep_if([id](std::uint64_t key) {
+        return static_cast<std::uint32_t>(key >> 32) != id && static_cast<std::uint32_t>(key) != id;
+    });
 }
 
 void PhysicsWorld::Impl::collect_contacts(std::vector<Delivery>& out) {
@@ -57,6 +54,10 @@ void PhysicsWorld::Impl::collect_contacts(std::vector<Delivery>& out) {
         const Link* l0 = link_of(manifold->getBody0());
         const Link* l1 = link_of(manifold->getBody1());
         if (!l0 || !l1) continue;
+        // Between two colliders of their own every point names the same
+        // pair: the first that touches is enough. In a body's compound the
+        // points may name different children.
+        const bool one_pair = l0->collider && l1->collider;
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > settings.touch_margin) continue;
@@ -64,7 +65,8 @@ void PhysicsWorld::Impl::collect_contacts(std::vector<Delivery>& out) {
             ColliderEntry* b = collider_of(l1, point.m_index1);
             if (!a || !b || a == b || !a->component || !b->component) continue;
             const std::uint64_t key = pair_key(a->id, b->id);
-            if (now_touching.insert(key).second && !touching.count(key)) fresh.emplace_back(a, b);
+            if (now_touching.insert(key) && !touching.contains(key)) fresh.emplace_back(a, b);
+            if (one_pair) break;
         }
     }
     touching.swap(now_touching);

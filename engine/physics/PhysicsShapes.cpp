@@ -12,6 +12,15 @@ namespace engine {
 
 using namespace physics_detail;
 
+namespace {
+
+// What a trigger pairs with: its role's mask, or dynamic bodies alone.
+int trigger_mask(const ColliderEntry& c, Role role) {
+    return c.built_shape.dynamic_only ? group_of(Role::dynamic) : mask_of(role);
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::assign(ColliderEntry& c, BodyEntry* owner) {
     c.body = owner;
     c.link.body = owner;
@@ -190,7 +199,7 @@ void PhysicsWorld::Impl::place(ColliderEntry& c) {
         c.standalone->setWorldTransform(collider_pose(c));
         c.standalone->setUserPointer(&c.link);
         if (trigger)
-            world->addCollisionObject(c.standalone.get(), group_of(role), mask_of(role));
+            world->addCollisionObject(c.standalone.get(), group_of(role), trigger_mask(c, role));
         else
             world->addRigidBody(static_cast<btRigidBody*>(c.standalone.get()), group_of(role), mask_of(role));
         // Triggers stay awake so that resting bodies inside them are still seen.
@@ -211,14 +220,14 @@ void PhysicsWorld::Impl::place(ColliderEntry& c) {
                                            : body_frame(*c.body->object.get(), c.body->state.center_of_mass);
     c.standalone->setWorldTransform(frame * c.child_local);
     c.standalone->setUserPointer(&c.link);
-    world->addCollisionObject(c.standalone.get(), group_of(Role::body_trigger), mask_of(Role::body_trigger));
+    world->addCollisionObject(c.standalone.get(), group_of(Role::body_trigger), trigger_mask(c, Role::body_trigger));
     c.standalone->forceActivationState(DISABLE_DEACTIVATION);
 }
 
 // A placed collider whose shape or transform changed since it was placed.
 void PhysicsWorld::Impl::refresh(ColliderEntry& c) {
-    Object* o = c.object.get();
-    if (!o) return;
+    // A registered component is on its object until it goes.
+    Object* o = &c.component->object();
     const ColliderShape params = c.component->shape();
     const std::uint64_t v = c.body ? relative_version(o, c.body->object.get()) : chain_version(o);
     if (params == c.built_shape && v == c.version) return;

@@ -27,6 +27,25 @@ void unregister_world(Runtime& runtime, const PhysicsWorld& world) {
     list.erase(std::remove(list.begin(), list.end(), &world), list.end());
 }
 
+// Bullet's world, but a trigger that stands still keeps its box: triggers
+// are kept awake so that bodies resting in them are still seen, and Bullet
+// would otherwise work out every awake object's box again every step. A
+// standalone trigger moves only when its object does, and the world updates
+// its box there (refresh).
+class TriggerAwareWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); i++) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+            const Link* link = link_of(o);
+            if (link && link->role == Role::static_trigger && !m_forceUpdateAllAabbs) continue;
+            updateSingleAabb(o);
+        }
+    }
+};
+
 PhysicsWorld* world_of(const Runtime& runtime) {
     const RuntimeWorlds* worlds = runtime.services().find<RuntimeWorlds>();
     return worlds && !worlds->list.empty() ? worlds->list.front() : nullptr;
@@ -55,7 +74,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Runtime& rt, PhysicsSettings s)
             break;
     }
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, broadphase.get(), &solver, &config);
+    world = std::make_unique<TriggerAwareWorld>(&dispatcher, broadphase.get(), &solver, &config);
     world->setGravity(to_bt(settings.gravity));
     // Sleeping and static objects keep their boxes; moved ones are updated where they move.
     world->setForceUpdateAllAabbs(false);
@@ -106,8 +125,11 @@ void PhysicsWorld::Impl::collect_scene() {
 }
 
 void PhysicsWorld::Impl::prepare() {
+    // Owners change only with registration or the hierarchy; otherwise every
+    // collider keeps the one it has.
+    if (pending || topology_dirty) resolve_owners();
     pending = false;
-    resolve_owners();
+    moving_triggers.clear();
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         ColliderEntry& c = *colliders[i];
         if (c.dormant || !c.component) continue;
@@ -115,11 +137,12 @@ void PhysicsWorld::Impl::prepare() {
             place(c);
         else if (!c.broken)
             refresh(c);
+        if (c.standalone && c.body) moving_triggers.push_back(&c);
     }
     for (auto& b : bodies) update_body(*b);
     // A body's triggers go where the body will be during the step: a kinematic
     // body takes its new pose from its motion state inside the step.
-    for (auto& c : colliders) {
+    for (ColliderEntry* c : moving_triggers) {
         BodyEntry* b = c->body;
         if (!c->standalone || !b || !b->body) continue;
         const btTransform& frame = b->state.kinematic ? b->motion->pose : b->body->getWorldTransform();

@@ -3,6 +3,7 @@
 // PhysicsWorld.cpp (life, registration, stepping), PhysicsShapes.cpp
 // (colliders' shapes and where they go), PhysicsBodies.cpp, PhysicsContacts.cpp
 // and PhysicsQueries.cpp. Internal to engine/physics.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -19,11 +20,7 @@ namespace engine::physics_detail {
 
 // Transform versions of an object and its parents: any change of the world
 // transform set from code changes the sum.
-inline std::uint64_t chain_version(const Object* o) {
-    std::uint64_t v = 0;
-    for (; o; o = o->parent()) v += o->transform_version();
-    return v;
-}
+inline std::uint64_t chain_version(const Object* o) { return o ? o->world_version() : 0; }
 
 // The same, from o up to (not including) top.
 inline std::uint64_t relative_version(const Object* o, const Object* top) {
@@ -83,6 +80,82 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// The pairs of colliders touching after a step, looked up and filled for
+// every contact point of every step: open addressing, and emptied by
+// moving to a new stamp rather than by visiting every slot.
+class PairSet {
+public:
+    // True when the key was not there yet. Keys are never 0.
+    bool insert(std::uint64_t key) {
+        if ((count_ + 1) * 2 > keys_.size()) grow();
+        std::size_t i = slot_of(key);
+        while (stamps_[i] == stamp_) {
+            if (keys_[i] == key) return false;
+            i = (i + 1) & (keys_.size() - 1);
+        }
+        stamps_[i] = stamp_;
+        keys_[i] = key;
+        ++count_;
+        return true;
+    }
+    bool contains(std::uint64_t key) const {
+        if (count_ == 0) return false;
+        for (std::size_t i = slot_of(key); stamps_[i] == stamp_; i = (i + 1) & (keys_.size() - 1))
+            if (keys_[i] == key) return true;
+        return false;
+    }
+    void clear() {
+        count_ = 0;
+        if (++stamp_ == 0) {
+            std::fill(stamps_.begin(), stamps_.end(), 0u);
+            stamp_ = 1;
+        }
+    }
+    std::size_t size() const { return count_; }
+    // Every key, in no particular order.
+    template <class F>
+    void for_each(F&& f) const {
+        for (std::size_t i = 0; i < keys_.size(); ++i)
+            if (stamps_[i] == stamp_) f(keys_[i]);
+    }
+    // Keeps the keys for which keep(key) is true.
+    template <class F>
+    void keep_if(F&& keep) {
+        std::vector<std::uint64_t> kept;
+        for_each([&](std::uint64_t k) {
+            if (keep(k)) kept.push_back(k);
+        });
+        clear();
+        for (std::uint64_t k : kept) insert(k);
+    }
+    void swap(PairSet& other) noexcept {
+        keys_.swap(other.keys_);
+        stamps_.swap(other.stamps_);
+        std::swap(count_, other.count_);
+        std::swap(stamp_, other.stamp_);
+    }
+
+private:
+    std::size_t slot_of(std::uint64_t key) const {
+        // Fibonacci hashing spreads the ids packed into the key.
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (keys_.size() - 1);
+    }
+    void grow() {
+        std::vector<std::uint64_t> old;
+        for_each([&](std::uint64_t k) { old.push_back(k); });
+        const std::size_t size = keys_.empty() ? 64 : keys_.size() * 2;
+        keys_.assign(size, 0);
+        stamps_.assign(size, 0u);
+        stamp_ = 1;
+        count_ = 0;
+        for (std::uint64_t k : old) insert(k);
+    }
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::uint32_t> stamps_;
+    std::size_t count_ = 0;
+    std::uint32_t stamp_ = 1;
+};
+
 struct Delivery {
     ObjectRef recipient;
     ObjectRef other;
@@ -136,8 +209,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<StepListener*> listeners;
-    std::unordered_set<std::uint64_t> touching;
-    std::unordered_set<std::uint64_t> now_touching;
+    // The triggers riding on bodies, gathered by each prepare.
+    std::vector<ColliderEntry*> moving_triggers;
+    physics_detail::PairSet touching;
+    physics_detail::PairSet now_touching;
     std::uint32_t next_id = 1;
     bool topology_dirty = false;
     bool pending = false;  // registration changed since the last prepare

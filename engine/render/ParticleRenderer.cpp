@@ -98,7 +98,8 @@ bool ParticleRenderer::init(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, point_stride, reinterpret_cast<void*>(offsetof(Point, pixels)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, point_stride, reinterpret_cast<void*>(offsetof(Point, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, point_stride,
+                          reinterpret_cast<void*>(offsetof(Point, color)));
 
     glGenVertexArrays(1, &quad_vao_);
     glGenBuffers(1, &quad_buffer_);
@@ -149,7 +150,48 @@ void ParticleRenderer::fill(const ParticleEmitter& emitter, const Mat4& view_pro
     const auto& dots = emitter.particles();
     // Far to near by one integer sort: a positive float's bits order as the
     // float does, and the dot's place rides in the low half. Dots behind the
-    // camera are left out here.
+    // camera are left out first. Dots of one colour need no order: laying
+    // one colour over another by cover a and then b leaves the same as b
+    // then a (what shows through is (1 - a)(1 - b) either way), and a burst
+    // whose dots were all born together, or an emitter that keeps one
+    // colour, is one colour.
+    const ParticleEmitter::Particle* first = dots.empty() ? nullptr : &dots.front();
+    const bool same_age = std::all_of(dots.begin(), dots.end(),
+                                      [&](const ParticleEmitter::Particle& p) { return p.age == first->age; });
+    const bool one_colour = same_age || emitter.color_start == emitter.color_end;
+    // Born together, they look alike: one look for all.
+    const ParticleEmitter::Look shared = first && same_age ? emitter.look_of(*first) : ParticleEmitter::Look{};
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const auto place = [&](const ParticleEmitter::Particle& p) {
+        const ParticleEmitter::Look look = same_age ? shared : emitter.look_of(p);
+        if (look.size <= 0.0f || look.alpha <= 0.0f) return;
+        const glm::vec4 clip = view_proj * glm::vec4(p.position, 1.0f);
+        // Behind the camera.
+        if (!(clip.w > 0.0f)) return;
+        // A dot faces the camera, so all of it lies at its centre's depth.
+        if (clip.z < -clip.w || clip.z > clip.w) return;
+        const float reach_x = half.x * look.size, reach_y = half.y * look.size;
+        if (std::abs(clip.x) > clip.w + reach_x || std::abs(clip.y) > clip.w + reach_y) return;  // off the picture
+        const float pixels = look.size * pixels_per_unit / clip.w;
+        const bool centre_inside = std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w;
+        if (centre_inside && pixels <= largest_point_) {
+            // Under a pixel, a point still fills one: fade it by what it would have covered.
+            const float cover = pixels < 1.0f ? pixels * pixels : 1.0f;
+            points_.push_back({{p.position.x, p.position.y, p.position.z},
+                               std::max(pixels, 1.0f),
+                               {byte(look.color.r), byte(look.color.g), byte(look.color.b), byte(look.alpha * cover)}});
+            return;
+        }
+        const Vec3 across = right * (0.5f * look.size), along = up * (0.5f * look.size);
+        for (const Vec2 c : {Vec2(-1.0f, -1.0f), Vec2(1.0f, -1.0f), Vec2(-1.0f, 1.0f), Vec2(1.0f, 1.0f)}) {
+            const Vec3 at = p.position + across * c.x + along * c.y;
+            corners_.push_back({{at.x, at.y, at.z}, {c.x, c.y}, {look.color.r, look.color.g, look.color.b, look.alpha}});
+        }
+    };
+    if (one_colour) {
+        for (const ParticleEmitter::Particle& p : dots) place(p);
+        return;
+    }
     depth_order_.clear();
     for (std::size_t i = 0; i < dots.size(); ++i) {
         const float depth = glm::dot(dots[i].position - eye, ahead);
@@ -159,32 +201,7 @@ void ParticleRenderer::fill(const ParticleEmitter& emitter, const Mat4& view_pro
         depth_order_.push_back(static_cast<std::uint64_t>(~bits) << 32 | static_cast<std::uint32_t>(i));
     }
     std::sort(depth_order_.begin(), depth_order_.end());
-    for (const std::uint64_t key : depth_order_) {
-        const ParticleEmitter::Particle& p = dots[static_cast<std::uint32_t>(key)];
-        const ParticleEmitter::Look look = emitter.look_of(p);
-        if (look.size <= 0.0f || look.alpha <= 0.0f) continue;
-        const glm::vec4 clip = view_proj * glm::vec4(p.position, 1.0f);
-        if (!(clip.w > 0.0f)) continue;
-        // A dot faces the camera, so all of it lies at its centre's depth.
-        if (clip.z < -clip.w || clip.z > clip.w) continue;
-        const float reach_x = half.x * look.size, reach_y = half.y * look.size;
-        if (std::abs(clip.x) > clip.w + reach_x || std::abs(clip.y) > clip.w + reach_y) continue;  // off the picture
-        const float pixels = look.size * pixels_per_unit / clip.w;
-        const bool centre_inside = std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w;
-        if (centre_inside && pixels <= largest_point_) {
-            // Under a pixel, a point still fills one: fade it by what it would have covered.
-            const float cover = pixels < 1.0f ? pixels * pixels : 1.0f;
-            points_.push_back({{p.position.x, p.position.y, p.position.z},
-                               std::max(pixels, 1.0f),
-                               {look.color.r, look.color.g, look.color.b, look.alpha * cover}});
-            continue;
-        }
-        const Vec3 across = right * (0.5f * look.size), along = up * (0.5f * look.size);
-        for (const Vec2 c : {Vec2(-1.0f, -1.0f), Vec2(1.0f, -1.0f), Vec2(-1.0f, 1.0f), Vec2(1.0f, 1.0f)}) {
-            const Vec3 at = p.position + across * c.x + along * c.y;
-            corners_.push_back({{at.x, at.y, at.z}, {c.x, c.y}, {look.color.r, look.color.g, look.color.b, look.alpha}});
-        }
-    }
+    for (const std::uint64_t key : depth_order_) place(dots[static_cast<std::uint32_t>(key)]);
 }
 
 void ParticleRenderer::prepare(const Scene& scene, const Mat4& view, const Mat4& proj, int height) {

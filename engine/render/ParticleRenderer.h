@@ -14,7 +14,9 @@
 // are far to near). Everything is placed on the processor and uploaded
 // before the frame's first draw: a software renderer finishes every draw
 // queued so far before it lets a buffer change. One draw per kind per
-// emitter.
+// emitter. A dot is 20 bytes (its colour in four bytes), and the dots of an
+// emitter that are all of one colour, as a burst's are, are not ordered:
+// that blend gives the same picture in any order.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,9 +53,9 @@ public:
 
 private:
     struct Point {
-        float position[3];  // in the world
-        float pixels;       // side on the screen
-        float color[4];
+        float position[3];      // in the world
+        float pixels;           // side on the screen
+        std::uint8_t color[4];  // 0..255
     };
     struct Corner {
         float position[3];  // in the world

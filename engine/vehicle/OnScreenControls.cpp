@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-float clean(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f; }
+float clean_axis(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f; }
 
 float amount_of(const CompRef<OnScreenButton>& button) {
     const OnScreenButton* b = button.get();
@@ -83,16 +83,16 @@ DriverInput VehicleControls::driver_input() const {
             d.steer = w && w->active_and_enabled() ? w->steering_input() : 0.0f;
         }
     }
-    d.steer = clean(d.steer, -1.0f, 1.0f);
-    d.throttle = clean(amount_of(accelerate) - amount_of(brake), -1.0f, 1.0f);
+    d.steer = clean_axis(d.steer, -1.0f, 1.0f);
+    d.throttle = clean_axis(amount_of(accelerate) - amount_of(brake), -1.0f, 1.0f);
     d.handbrake = amount_of(handbrake) > 0.0f;
     return d;
 }
 
 void VehicleControls::hold(DriverInput input) {
-    input.throttle = clean(input.throttle, -1.0f, 1.0f);
-    input.steer = clean(input.steer, -1.0f, 1.0f);
-    input.brake = clean(input.brake, 0.0f, 1.0f);
+    input.throttle = clean_axis(input.throttle, -1.0f, 1.0f);
+    input.steer = clean_axis(input.steer, -1.0f, 1.0f);
+    input.brake = clean_axis(input.brake, 0.0f, 1.0f);
     hold_ = input;
 }
 

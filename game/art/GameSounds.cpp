@@ -74,7 +74,7 @@ ClipPtr door_chime() {
     return make_clip("door_chime", buf);
 }
 
-ClipPtr coin() {
+ClipPtr coin_clip() {
     SoundBuffer buf = silence(0.3);
     add_note(buf, 0.0, 0.08, 987.77, 0.5, Wave::soft_square, 0.2);
     add_note(buf, 0.08, 0.22, 1318.51, 0.5, Wave::soft_square, 0.1);
@@ -185,7 +185,7 @@ void add_game_sounds(engine::ClipRegistry& clips) {
     clips.add("engine_hum_high", engine_hum_high);
     clips.add("door_chime", door_chime);
     clips.add("boarding", boarding);
-    clips.add("coin", coin);
+    clips.add("coin", coin_clip);
     clips.add("explosion", explosion);
     clips.add("click", click);
     clips.add("bump", bump);

@@ -12,6 +12,7 @@
 #include "engine/vehicle/OnScreenControls.h"
 #include "game/parking/ParkingRoute.h"
 #include "game/pickdrop/Autopilot.h"
+#include "game/state/LevelRecord.h"
 #include "game/state/Tags.h"
 
 namespace game {
@@ -35,13 +36,6 @@ engine::DriverInput full_brake() {
     engine::DriverInput input;
     input.brake = 1.0f;
     return input;
-}
-
-std::string clock_text(float seconds) {
-    const auto whole = static_cast<long>(std::lround(seconds));
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02ld:%02ld", whole / 60, whole % 60);
-    return buffer;
 }
 
 // Where `at` projects onto the segment a→b, as a share of it (unclamped).

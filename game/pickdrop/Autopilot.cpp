@@ -17,6 +17,7 @@
 #include "game/pickdrop/FinishPointPickDropScript.h"
 #include "game/pickdrop/FreeMode.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
+#include "game/state/LevelRecord.h"
 #include "game/pickdrop/TrafficAhead.h"
 #include "game/state/Tags.h"
 
@@ -64,13 +65,6 @@ engine::DriverInput full_brake() {
     engine::DriverInput input;
     input.brake = 1.0f;
     return input;
-}
-
-std::string clock_text(float seconds) {
-    const auto whole = static_cast<long>(std::lround(seconds));
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02ld:%02ld", whole / 60, whole % 60);
-    return buffer;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ const engine::Quat kOneDegree = glm::angleAxis(glm::radians(1.0f), engine::Vec3(
 
 void TrafictyreRotate::on_frame() {
     for (const engine::ObjectRef* wheel : {&Wfl2, &Wfr2, &Wrr2, &Wrl2})
-        if (engine::Object* w = wheel->get()) w->set_local_rotation(w->local_rotation() * kOneDegree);
+        if (engine::Object* w = wheel->get()) w->turn_local(kOneDegree);
 }
 
 void TrafictyreRotate::describe(engine::Describer<TrafictyreRotate>& d) {

@@ -167,6 +167,43 @@ TEST_F(ContactTest, KinematicBodyEntersStaticTrigger) {
     EXPECT_THAT(events("Mover"), ElementsAre("trigger:Zone"));
 }
 
+// A volume over a whole street of code-driven cars: only bodies moved by
+// physics enter it, neither side hears of anything else, and turning the
+// setting off pairs it with everything again.
+TEST_F(ContactTest, ADynamicOnlyTriggerMeetsOnlyBodiesMovedByPhysics) {
+    start([](engine::Scene& s) {
+        Object* region = trigger(s, "Region", {0, 2, 0}, {20, 4, 20});
+        region->get<engine::BoxCollider>()->dynamic_only = true;
+        Object* car = box(s, "Car", {0, 1, -30}, {2, 1.5f, 4});
+        car->add<ContactLog>();
+        body(car, true);
+        Object* walker = box(s, "Walker", {3, 1, -30}, {0.7f, 1.8f, 0.7f});
+        walker->add<ContactLog>();
+        body(walker, true);
+        walker->get<engine::BoxCollider>()->is_trigger = true;
+        box(s, "Kerb", {5, 0.2f, 5}, {1, 0.4f, 8})->add<ContactLog>();
+        trigger(s, "Line", {0, 1, 0}, {5, 2, 1});
+        Object* crate = box(s, "Crate", {-5, 10, 5}, {1, 1, 1});
+        crate->add<ContactLog>();
+        body(crate);
+    });
+    frames(2);
+    find("Car")->set_position({0, 1, 0});
+    find("Walker")->set_position({3, 1, 0});
+    frames(90);  // the crate falls through the region (there is no ground)
+    EXPECT_THAT(events("Region"), ElementsAre("trigger:Crate"));
+    EXPECT_THAT(events("Car"), ElementsAre("trigger:Line")) << "an ordinary trigger still sees the car";
+    EXPECT_THAT(events("Walker"), IsEmpty()) << "the walker stands beside the line";
+    EXPECT_THAT(events("Kerb"), IsEmpty());
+
+    find("Region")->get<engine::BoxCollider>()->dynamic_only = false;
+    frames(2);
+    auto region = events("Region");
+    std::sort(region.begin() + 1, region.end());
+    // Static colliders and other static triggers never meet a static trigger.
+    EXPECT_THAT(region, ElementsAre("trigger:Crate", "trigger:Car", "trigger:Walker"));
+}
+
 TEST_F(ContactTest, TriggerShownUnderARestingBodyFires) {
     start([](engine::Scene& s) {
         ground(s);
@@ -179,6 +216,26 @@ TEST_F(ContactTest, TriggerShownUnderARestingBodyFires) {
     find("Zone")->set_active(true);
     frames(2);
     EXPECT_THAT(events("Zone"), ElementsAre("trigger:Crate"));
+}
+
+// Standing triggers keep their boxes between steps; one moved from code
+// must still be found where it now is.
+TEST_F(ContactTest, ATriggerMovedOntoARestingBodyFires) {
+    start([](engine::Scene& s) {
+        ground(s);
+        body(box(s, "Crate", {0, 0.5f, 0}, {1, 1, 1}));
+        trigger(s, "Zone", {20, 0.5f, 0}, {3, 3, 3});
+    });
+    frames(240);  // the crate falls asleep on the ground
+    EXPECT_THAT(events("Zone"), IsEmpty());
+    find("Zone")->set_position({0, 0.5f, 0});
+    frames(2);
+    EXPECT_THAT(events("Zone"), ElementsAre("trigger:Crate"));
+    find("Zone")->set_position({20, 0.5f, 0});
+    frames(2);
+    find("Zone")->set_position({0.5f, 0.5f, 0});
+    frames(2);
+    EXPECT_THAT(events("Zone"), ElementsAre("trigger:Crate", "trigger:Crate")) << "away and back is a new contact";
 }
 
 TEST_F(ContactTest, SpawnedBodyJoinsTheWorld) {

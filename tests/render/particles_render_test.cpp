@@ -2,14 +2,19 @@
 // flies, and not through a wall that stands in front of part of it. A
 // single dot covers the disc its size and distance give, whether it sits in
 // the middle of the picture, straddles its edge or is nearer than any point
-// the driver can draw.
+// the driver can draw. Each holds in both profiles: the full one draws the
+// world at the window's size with edge smoothing, the light one (the one
+// software renderers get) at half its width and height, enlarged.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/content/Registry.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Window.h"
 #include "engine/store/Store.h"
 #include "engine/view/Camera.h"
 #include "engine/view/ParticleEmitter.h"
@@ -23,6 +28,43 @@ namespace {
 using namespace engine;
 
 constexpr int kWidth = 1280, kHeight = 720;
+
+struct Profile {
+    const char* name;
+    RenderProfile profile;
+    bool light;
+};
+const Profile kProfiles[] = {{"full profile", RenderProfile::full, false},
+                             {"light profile", RenderProfile::light, true}};
+
+// The runtime's scene as it stands (time held still), drawn in a hidden
+// window with the profile's own world size and edge smoothing; `drawn` gets
+// what the world renderer drew.
+snapshot::Picture draw(Runtime& runtime, const Profile& profile, const std::string& name, WorldStats& drawn) {
+    runtime.set_time_scale(0.0f);
+    WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.hidden = true;
+    options.fixed_frames = true;
+    options.profile = profile.profile;
+    snapshot::Picture shot;
+    std::string error = "no frame drawn";
+    // The second frame: the first may be drawn while the window settles.
+    options.hooks.add({.drawn = [&](Runtime& r, const DrawnFrame& frame) {
+        if (frame.number < 2) return true;
+        drawn = frame.stats;
+        EXPECT_EQ(frame.light_profile, profile.light) << "the profile asked for";
+        error.clear();
+        if (!snapshot::take(r, name + (profile.light ? "_light" : "_full"), kWidth, kHeight, shot, error) &&
+            error.empty())
+            error = "no picture";
+        return false;
+    }});
+    EXPECT_EQ(run_window(runtime, options), 0) << name;
+    EXPECT_TRUE(error.empty()) << error;
+    return shot;
+}
 
 // Camera 12 m before the burst; a grey wall 6 m behind it, a dark post
 // between them that covers the left of the middle of the picture.
@@ -46,7 +88,7 @@ void build(Scene& s, bool burst) {
     e->alpha_start = e->alpha_end = 1.0f;
 }
 
-snapshot::Picture picture(bool burst, const std::string& name) {
+snapshot::Picture picture(bool burst, const std::string& name, const Profile& profile, WorldStats& drawn) {
     auto store = Store::in_memory();
     Runtime runtime(*store);
     register_view_components(Registry::of(runtime));
@@ -57,32 +99,37 @@ snapshot::Picture picture(bool burst, const std::string& name) {
     EXPECT_TRUE(runtime.load_now(0));
     // Half a second: the burst is a ball of about 4 m across, 200 pixels.
     for (int i = 0; i < 30; ++i) runtime.run_frame(1.0 / 60.0);
-    snapshot::Picture shot;
-    std::string error;
-    EXPECT_TRUE(snapshot::take(runtime, name, kWidth, kHeight, shot, error)) << error;
-    return shot;
+    return draw(runtime, profile, name, drawn);
 }
 
 bool orange(const glm::ivec3& c) { return c.r > 200 && c.g > 60 && c.g < 170 && c.b < 70; }
 
 TEST(ParticleDrawing, ABurstShowsInItsColourInFrontOfTheWorldAndBehindWhatIsNearer) {
     if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
-    const snapshot::Picture without = picture(false, "burst_off");
-    const snapshot::Picture with = picture(true, "burst_on");
-    ASSERT_EQ(with.width, kWidth);
-    ASSERT_EQ(without.width, kWidth);
-    // The middle of the picture, right of the post.
-    const int cx = kWidth / 2, cy = kHeight / 2;
-    EXPECT_EQ(without.count(cx, cy - 60, cx + 60, cy + 60, orange), 0u) << "nothing orange without the burst";
-    EXPECT_GT(with.count(cx, cy - 60, cx + 60, cy + 60, orange), 4000u) << "the right half of the ball";
-    // Far from the ball the picture is as it was.
-    EXPECT_EQ(with.count(0, 0, 200, kHeight, orange), 0u);
-    // The post, left of the middle, hides the dots behind it.
-    const auto dark = [](const glm::ivec3& c) { return c.r < 60 && c.g < 60 && c.b < 60; };
-    const int post = static_cast<int>(without.count(cx - 150, cy - 40, cx - 30, cy + 40, dark));
-    EXPECT_GT(post, 3000) << "the post is there";
-    EXPECT_GT(static_cast<int>(with.count(cx - 150, cy - 40, cx - 30, cy + 40, dark)), post * 9 / 10)
-        << "and the dots do not show through it";
+    for (const Profile& profile : kProfiles) {
+        SCOPED_TRACE(profile.name);
+        WorldStats stats_without, stats;
+        const snapshot::Picture without = picture(false, "burst_off", profile, stats_without);
+        const snapshot::Picture with = picture(true, "burst_on", profile, stats);
+        ASSERT_EQ(with.width, kWidth);
+        ASSERT_EQ(without.width, kWidth);
+        EXPECT_EQ(stats_without.particles, 0u);
+        EXPECT_GT(stats.particles, 1500u) << "most of the burst is before the camera";
+        // The middle of the picture, right of the post.
+        const int cx = kWidth / 2, cy = kHeight / 2;
+        EXPECT_EQ(without.count(cx, cy - 60, cx + 60, cy + 60, orange), 0u) << "nothing orange without the burst";
+        EXPECT_GT(with.count(cx, cy - 60, cx + 60, cy + 60, orange), 4000u) << "the right half of the ball";
+        // Far from the ball the picture is as it was.
+        EXPECT_EQ(with.count(0, 0, 200, kHeight, orange), 0u);
+        // The post, left of the middle, hides the dots behind it.
+        const auto dark = [](const glm::ivec3& c) { return c.r < 60 && c.g < 60 && c.b < 60; };
+        const int post = static_cast<int>(without.count(cx - 150, cy - 40, cx - 30, cy + 40, dark));
+        EXPECT_GT(post, 3000) << "the post is there";
+        EXPECT_GT(static_cast<int>(with.count(cx - 150, cy - 40, cx - 30, cy + 40, dark)), post * 9 / 10)
+            << "and the dots do not show through it";
+        // None at all on its middle.
+        EXPECT_EQ(with.count(cx - 110, cy - 40, cx - 70, cy + 40, orange), 0u) << "nothing orange on the post";
+    }
 }
 
 // One red dot `size` units across at (x, 0, depth) before a camera at the
@@ -92,7 +139,7 @@ struct OneDot {
     float x, depth, size;
 };
 
-snapshot::Picture one_dot(const OneDot& dot, bool shown) {
+snapshot::Picture one_dot(const OneDot& dot, bool shown, const Profile& profile) {
     auto store = Store::in_memory();
     Runtime runtime(*store);
     register_view_components(Registry::of(runtime));
@@ -116,10 +163,9 @@ snapshot::Picture one_dot(const OneDot& dot, bool shown) {
     });
     EXPECT_TRUE(runtime.load_now(0));
     runtime.run_frame(1.0 / 60.0);
-    snapshot::Picture shot;
-    std::string error;
-    EXPECT_TRUE(snapshot::take(runtime, std::string(dot.name) + (shown ? "_on" : "_off"), kWidth, kHeight, shot, error))
-        << error;
+    WorldStats drawn;
+    snapshot::Picture shot = draw(runtime, profile, std::string(dot.name) + (shown ? "_on" : "_off"), drawn);
+    EXPECT_EQ(drawn.particles, shown ? 1u : 0u);
     return shot;
 }
 
@@ -135,32 +181,77 @@ TEST(ParticleDrawing, OneDotCoversItsDiscInTheMiddleAtTheEdgeAndCloserThanAnyPoi
         // Hundreds of pixels across: larger than software drivers draw a point.
         {"dot_near", 0.5f, 3.0f, 5.0f},
     };
-    for (const OneDot& dot : dots) {
-        SCOPED_TRACE(dot.name);
-        const snapshot::Picture without = one_dot(dot, false), with = one_dot(dot, true);
-        ASSERT_EQ(with.width, kWidth);
-        ASSERT_EQ(without.width, kWidth);
-        // Where the disc is over half opaque: (1 - r^2) * 2.5 > 0.5, r < 0.894 of its half side.
-        const float pixels_per_unit = kHeight * 0.5f / (tan_half * dot.depth);
-        const float cx = kWidth * 0.5f + dot.x * pixels_per_unit, cy = kHeight * 0.5f;
-        const float reach = 0.5f * dot.size * pixels_per_unit * std::sqrt(0.8f);
-        std::size_t expected = 0, seen = 0, stray = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
-                const bool inside = dx * dx + dy * dy < reach * reach;
-                const int bg = without.at(x, y).r;
-                const bool red = with.at(x, y).r - bg > (255 - bg) / 2 && with.at(x, y).g < bg + 20;
-                expected += inside ? 1 : 0;
-                seen += red ? 1 : 0;
-                // Well outside the disc nothing changes.
-                const float far = reach * 1.25f + 3.0f;
-                if (dx * dx + dy * dy > far * far && red) ++stray;
-            }
-        ASSERT_GT(expected, 5000u) << "the case puts a large part of the disc on the picture";
-        EXPECT_NEAR(static_cast<double>(seen), static_cast<double>(expected), expected * 0.12)
-            << "pixels over half red, against the disc's";
-        EXPECT_EQ(stray, 0u);
+    for (const Profile& profile : kProfiles) {
+        for (const OneDot& dot : dots) {
+            SCOPED_TRACE(std::string(profile.name) + ", " + dot.name);
+            const snapshot::Picture without = one_dot(dot, false, profile), with = one_dot(dot, true, profile);
+            ASSERT_EQ(with.width, kWidth);
+            ASSERT_EQ(without.width, kWidth);
+            // Where the disc is over half opaque: (1 - r^2) * 2.5 > 0.5, r < 0.894 of its half side.
+            const float pixels_per_unit = kHeight * 0.5f / (tan_half * dot.depth);
+            const float cx = kWidth * 0.5f + dot.x * pixels_per_unit, cy = kHeight * 0.5f;
+            const float reach = 0.5f * dot.size * pixels_per_unit * std::sqrt(0.8f);
+            std::size_t expected = 0, seen = 0, stray = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+                    const bool inside = dx * dx + dy * dy < reach * reach;
+                    const int bg = without.at(x, y).r;
+                    const bool red = with.at(x, y).r - bg > (255 - bg) / 2 && with.at(x, y).g < bg + 20;
+                    expected += inside ? 1 : 0;
+                    seen += red ? 1 : 0;
+                    // Well outside the disc nothing changes.
+                    const float far = reach * 1.25f + 3.0f;
+                    if (dx * dx + dy * dy > far * far && red) ++stray;
+                }
+            ASSERT_GT(expected, 5000u) << "the case puts a large part of the disc on the picture";
+            EXPECT_NEAR(static_cast<double>(seen), static_cast<double>(expected), expected * 0.12)
+                << "pixels over half red, against the disc's";
+            EXPECT_EQ(stray, 0u);
+        }
+    }
+}
+
+// Dots born at different times differ in colour, so their order counts:
+// rising towards a camera that looks straight down, the oldest is the
+// nearest and the bluest, and its opaque middle must be what shows where
+// all of them lie on one line of sight. Drawn in the wrong order, the
+// youngest, red one would cover it.
+TEST(ParticleDrawing, DotsOfDifferentColoursShowTheNearestInFront) {
+    if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
+    for (const Profile& profile : kProfiles) {
+        SCOPED_TRACE(profile.name);
+        auto store = Store::in_memory();
+        Runtime runtime(*store);
+        register_view_components(Registry::of(runtime));
+        runtime.set_build_list({{"rising", ""}}, [&](Scene& s, const SceneEntry&, std::string&) {
+            render_test::sun(s);
+            render_test::camera(s, "Cam", {0.0f, 10.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
+            render_test::mesh(s, "Ground", "plane", {0.0f, -1.0f, 0.0f}, {80.0f, 1.0f, 80.0f}, {0.1f, 0.1f, 0.1f});
+            Object* fx = s.create_object("Rising");
+            auto* e = fx->add<ParticleEmitter>();
+            e->burst = 1;
+            e->rate = 2.0f;  // one more every half second
+            e->max_particles = 10;
+            e->speed = 0.0f;
+            e->gravity = -2.0f;  // rises: t * t metres after t seconds
+            e->lifetime = 2.0f;
+            e->size_start = e->size_end = 1.0f;
+            e->color_start = {1.0f, 0.0f, 0.0f};
+            e->color_end = {0.0f, 0.0f, 1.0f};
+            e->alpha_start = e->alpha_end = 1.0f;
+            return true;
+        });
+        ASSERT_TRUE(runtime.load_now(0));
+        for (int i = 0; i < 61; ++i) runtime.run_frame(1.0 / 60.0);
+        WorldStats drawn;
+        const snapshot::Picture shot = draw(runtime, profile, "rising", drawn);
+        ASSERT_EQ(shot.width, kWidth);
+        EXPECT_GE(drawn.particles, 3u) << "dots of three ages at least";
+        // The oldest, a second old, is half way to blue.
+        const glm::ivec3 middle = shot.at(kWidth / 2, kHeight / 2);
+        EXPECT_GT(middle.b, 90) << middle.r << " " << middle.g << " " << middle.b;
+        EXPECT_LT(middle.r, 170) << middle.r << " " << middle.g << " " << middle.b;
     }
 }
 

@@ -217,13 +217,6 @@ J* top_object(std::vector<J>& top, const std::string& name) {
     return nullptr;
 }
 
-J* component_of(J& o, const std::string& type) {
-    if (!o.contains("components")) return nullptr;
-    for (J& c : o["components"])
-        if (c["type"] == type) return &c;
-    return nullptr;
-}
-
 J* child_named(J& o, const std::string& name) {
     if (!o.contains("children")) return nullptr;
     for (J& c : o["children"])

@@ -8,7 +8,6 @@ namespace parts {
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 
 struct Dir2 {
     double x, z;

@@ -8,6 +8,8 @@
 
 namespace parts {
 
+inline constexpr double kDeg = 3.14159265358979323846 / 180.0;
+
 struct Pose {
     double x = 0, z = 0, yaw = 0;  // yaw 0 faces +z, 90 faces +x
 };

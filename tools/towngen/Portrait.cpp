@@ -32,13 +32,6 @@ J* child_at(J& root, const std::string& path) {
     return at;
 }
 
-J* component_of(J& o, const std::string& type) {
-    if (!o.contains("components")) return nullptr;
-    for (J& c : o["components"])
-        if (c["type"] == type) return &c;
-    return nullptr;
-}
-
 bool has(J& o, const std::string& type) { return component_of(o, type) != nullptr; }
 
 // A copy of the object's layout under the portrait type, for the caller to change.

@@ -38,6 +38,13 @@ J& pos(J& o, double x, double y, double z) {
     o["position"] = vec(x, y, z);
     return o;
 }
+J* component_of(J& o, const std::string& type) {
+    if (!o.contains("components")) return nullptr;
+    for (J& c : o["components"])
+        if (c["type"] == type) return &c;
+    return nullptr;
+}
+
 J& add_comp(J& o, J c) {
     if (!o.contains("components")) o["components"] = J::array();
     o["components"].push_back(std::move(c));

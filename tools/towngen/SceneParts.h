@@ -34,6 +34,8 @@ J comp_off(const std::string& type, J fields = J::object());
 J obj(const std::string& name);
 J& pos(J& o, double x, double y, double z);
 J& add_comp(J& o, J c);
+// The first component of that type on the object, or null.
+J* component_of(J& o, const std::string& type);
 J& add_child(J& o, J child);
 J mesh(const std::string& name, const std::string& kind, J color, double px, double py, double pz, double sx, double sy,
        double sz, const std::string& texture = "", double emission = 0.0, bool shadows = true);

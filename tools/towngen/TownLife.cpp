@@ -152,7 +152,11 @@ J region_activator(const TownGrid& g, int ra, int rb, const std::string& group) 
     const double z0 = g.line(2 * rb), z1 = g.line(2 * rb + 2);
     J v = obj("Activator_" + std::to_string(ra) + "_" + std::to_string(rb));
     pos(v, (x0 + x1) / 2, 0, (z0 + z1) / 2);
-    add_comp(v, box_collider(x1 - x0 + g.road_width, 10, z1 - z0 + g.road_width, 4, true));
+    // Only the player's bus switches a region on: the region's own cars and
+    // walkers, always inside the volume, are not paired with it.
+    J volume = box_collider(x1 - x0 + g.road_width, 10, z1 - z0 + g.road_width, 4, true);
+    volume["fields"]["dynamic_only"] = true;
+    add_comp(v, std::move(volume));
     add_comp(v, comp("TrafficActivator", {{"traffic", group}}));
     return v;
 }

@@ -16,7 +16,6 @@ namespace parts {
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 constexpr double kYardX = 74, kYardZ = 72;      // the fence
 constexpr double kCourseX = 56, kCourseZ = 50;  // every course keeps inside
 constexpr double kMargin = 0.6;                 // clearance the courses keep to every obstacle
