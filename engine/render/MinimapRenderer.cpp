@@ -135,9 +135,9 @@ bool MinimapRenderer::build(Program& p, Kind kind, std::string& error) {
     const auto define = [](const char* name, bool on) {
         return std::string("#define ") + name + (on ? " 1\n" : " 0\n");
     };
-    const std::string defines = define("GROUND", kind == kGround) + define("ROADS", kind == kRoads) + define("EDGE", kind == kEdge) +
-                                define("PICTURE", kind == kPicture) + "#define OUTLINE_INNER " +
-                                std::to_string(1.0f / kOutlineScale) + "\n";
+    const std::string defines = define("GROUND", kind == kGround) + define("ROADS", kind == kRoads) +
+                                define("EDGE", kind == kEdge) + define("PICTURE", kind == kPicture) +
+                                "#define OUTLINE_INNER " + std::to_string(1.0f / kOutlineScale) + "\n";
     p.id = gl::build_program("minimap", shaders::kMinimapVertex, shaders::kMinimapFragment, error, defines);
     if (!p.id) return false;
     glUseProgram(p.id);
@@ -274,10 +274,10 @@ void MinimapRenderer::add_quad(std::vector<Vertex>& into, Vec2 centre, Vec2 half
     into.insert(into.end(), {a, b, c, a, c, d});
 }
 
-// The map's disc or square in two parts, every vertex reading the road
-// texture at the ground beneath it: the ground well inside the rim, where a
-// pixel is only its texel, then the thin ring round it that holds the rim
-// and the soft edge, the only pixels that pay for the cut.
+// The map's disc or square in three parts, every vertex knowing the spot of
+// the road texture at the ground beneath it: the plain ground well inside
+// the rim, the strips of road over it, then the thin ring round them that
+// holds the rim and the soft edge, the only pixels that pay for the cut.
 void MinimapRenderer::add_map_shape(const MinimapFrame& frame, float rim, const MinimapRoads* roads) {
     const auto corner = [&](Vec2 at) {
         Vec2 ground;

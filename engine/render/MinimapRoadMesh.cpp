@@ -109,12 +109,15 @@ void road_ranges_in(const RoadMesh& mesh, Vec2 min, Vec2 max, std::vector<std::p
 
 std::vector<RoadStretch> straight_stretches(const MinimapRoads& roads) {
     const std::size_t count = roads.points.size();
-    const auto at = [&](std::int32_t i) { return Vec2(roads.points[static_cast<std::size_t>(i)].x, roads.points[static_cast<std::size_t>(i)].z); };
+    const auto at = [&](std::int32_t i) {
+        return Vec2(roads.points[static_cast<std::size_t>(i)].x, roads.points[static_cast<std::size_t>(i)].z);
+    };
     // Each pair of points once, whichever ways its links run; none of no length.
     std::vector<std::pair<std::int32_t, std::int32_t>> links;
     for (std::size_t i = 0; i < std::min(roads.link_from.size(), roads.link_to.size()); ++i) {
         if (!roads.link_usable(i)) continue;
-        const std::int32_t a = std::min(roads.link_from[i], roads.link_to[i]), b = std::max(roads.link_from[i], roads.link_to[i]);
+        const std::int32_t a = std::min(roads.link_from[i], roads.link_to[i]),
+                           b = std::max(roads.link_from[i], roads.link_to[i]);
         const Vec2 d = at(b) - at(a);
         if (std::isfinite(d.x) && std::isfinite(d.y) && glm::length(d) > 1e-4f) links.emplace_back(a, b);
     }
@@ -125,7 +128,9 @@ std::vector<RoadStretch> straight_stretches(const MinimapRoads& roads) {
         at_point[static_cast<std::size_t>(links[l].first)].push_back(l);
         at_point[static_cast<std::size_t>(links[l].second)].push_back(l);
     }
-    const auto other = [&](std::size_t l, std::int32_t p) { return links[l].first == p ? links[l].second : links[l].first; };
+    const auto other = [&](std::size_t l, std::int32_t p) {
+        return links[l].first == p ? links[l].second : links[l].first;
+    };
     std::vector<bool> taken(links.size(), false);
     // From point p heading `way`, on along unused links that carry straight on; the last point reached.
     const auto walk = [&](std::int32_t p, Vec2 way) {

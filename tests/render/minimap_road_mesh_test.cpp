@@ -132,8 +132,7 @@ TEST(MinimapRoadMesh, StraightStretchesJoinLinksThatCarryStraightOnAndEachRoadIs
     crossing.points = {Vec3(0, 0, 0), Vec3(20, 0, 0), Vec3(40, 0, 0), Vec3(20, 0, 20), Vec3(20, 0, -20)};
     crossing.link_from = {0, 1, 1, 4};
     crossing.link_to = {1, 2, 3, 1};
-    expect_stretches(crossing,
-                     {{Vec2(0, 0), Vec2(40, 0), true, true}, {Vec2(20, -20), Vec2(20, 20), true, true}},
+    expect_stretches(crossing, {{Vec2(0, 0), Vec2(40, 0), true, true}, {Vec2(20, -20), Vec2(20, 20), true, true}},
                      "a crossing: each road straight through it");
     crossing.link_from.pop_back(), crossing.link_to.pop_back();
     expect_stretches(crossing, {{Vec2(0, 0), Vec2(40, 0), true, true}, {Vec2(20, 0), Vec2(20, 20), false, true}},
