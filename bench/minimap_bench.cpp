@@ -5,11 +5,14 @@
 // (LIBGL_ALWAYS_SOFTWARE=1).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/ContentDir.h"
 
@@ -55,6 +58,27 @@ bool town(MinimapRoads& roads) {
     }
     return false;
 }
+
+// Frame times, for their low percentile: on a loaded machine the mean
+// carries every pause another process causes, the fast frames do not.
+class FrameTimes {
+public:
+    void start() { begun_ = std::chrono::steady_clock::now(); }
+    void stop() {
+        times_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begun_).count());
+    }
+    // The frame time that this share of frames were faster than, microseconds.
+    double percentile(double share) {
+        if (times_.empty()) return 0.0;
+        const auto at = times_.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(times_.size() - 1));
+        std::nth_element(times_.begin(), at, times_.end());
+        return *at;
+    }
+
+private:
+    std::chrono::steady_clock::time_point begun_;
+    std::vector<double> times_;
+};
 
 struct MapScene {
     std::unique_ptr<Store> store = Store::in_memory();
@@ -115,7 +139,9 @@ void BM_MinimapDraw(benchmark::State& state) {
     gl.finish();
     const float reach = state.range(0) > 0 ? 8.0f * static_cast<float>(state.range(0)) : 200.0f;
     float t = 0.0f;
+    FrameTimes times;
     for (auto _ : state) {
+        times.start();
         t += 1.0f / 60.0f;
         // Round and round inside the grid, so there are always roads to draw.
         scene.bus->set_local_position(Vec3(reach * std::sin(0.7f * t), 0.0f, reach * std::cos(0.5f * t)));
@@ -123,7 +149,9 @@ void BM_MinimapDraw(benchmark::State& state) {
         gl.clear(0.3f, 0.5f, 0.3f);
         for (int i = 0; i < maps; ++i) renderer.draw(*scene.map, place(i), screen);
         gl.finish();
+        times.stop();
     }
+    state.counters["p10_us"] = times.percentile(0.1);
     state.SetItemsProcessed(state.iterations() * maps);
     state.counters["road_triangles"] = static_cast<double>(renderer.road_triangles());
     state.counters["road_texture"] = static_cast<double>(renderer.road_texture_size());
@@ -143,6 +171,7 @@ BENCHMARK(BM_MinimapDraw)
     ->Args({15, 1, 8, 260})
     ->Args({30, 1, 1, 260})
     ->Args({30, 1, 8, 260})
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
@@ -153,11 +182,15 @@ void BM_MinimapBaseline(benchmark::State& state) {
     HiddenGlContext gl;
     std::string error;
     if (!gl.open(1280, 720, error)) return state.SkipWithError(error.c_str());
+    FrameTimes times;
     for (auto _ : state) {
+        times.start();
         gl.clear(0.3f, 0.5f, 0.3f);
         gl.finish();
+        times.stop();
     }
+    state.counters["p10_us"] = times.percentile(0.1);
 }
-BENCHMARK(BM_MinimapBaseline)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinimapBaseline)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

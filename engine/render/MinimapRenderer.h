@@ -7,13 +7,18 @@
 //
 // The road network never changes while it is driven on, so it is drawn once
 // into a one-channel texture of the whole town (how much road covers each
-// texel); each frame a map is one textured disc (or square) turned and
-// moved over it, then its markers and its arrow: two draws, one more for each
-// further kind of marker picture. A software renderer pays for every triangle and every
-// draw it is given, so this is what keeps a map cheap there. The texture is
-// drawn again when the network's object, its point or link count or its
-// width changes, or when a map needs finer detail than it has.
+// texel). Each frame a map is a plain polygon of ground inside its rim, a
+// strip along each straight stretch of road in view that reads the road
+// texture, the thin ring of the rim round them (the only pixels cut to the
+// disc or square), then its markers and its arrow: five draws, one more for
+// each further kind of marker picture. A software renderer pays for every
+// pixel it shades, and more for each texture read and each sum a pixel
+// does, so the geometry does the cutting and only the roads' own pixels
+// read the texture. The texture and the stretches are made again when the
+// network's object, its point or link count or its width changes, or when a
+// map needs finer detail than the texture has.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,12 +66,12 @@ private:
     struct Program {
         GLuint id = 0;
         GLint transform = -1, screen = -1, tint = -1, clip_centre = -1, clip_radius = -1, clip_round = -1, rim = -1,
-              rim_color = -1;
+              rim_color = -1, background = -1;
     };
-    enum Kind { kMarks = 0, kMap = 1 };
+    enum Kind { kFlat = 0, kGround = 1, kRoads = 2, kEdge = 3, kPicture = 4 };
     struct Batch {
         std::size_t first, count;
-        GLuint texture;  // the picture of a marker batch
+        GLuint texture;  // the picture of a marker batch; none for the plain shapes
     };
     // Where the road texture lies on the ground, and how fine it is.
     struct RoadTexture {
@@ -82,18 +87,22 @@ private:
     void prepare_roads(const MinimapRoads* roads, float pixels_per_unit);
     void draw_road_texture(const RoadMesh& mesh, Vec2 low, Vec2 high, float texels_per_unit);
     void add_quad(std::vector<Vertex>& into, Vec2 centre, Vec2 half, glm::vec4 colour, float shape);
-    void add_map_shape(const MinimapFrame& frame, const MinimapController& map);
+    void add_map_shape(const MinimapFrame& frame, float rim, const MinimapRoads* roads);
+    template <class Corner>
+    void add_road_strips(const MinimapFrame& frame, const MinimapRoads& roads, const std::vector<Vec2>& window,
+                         const Corner& corner);
     void add_arrow(const MinimapFrame& frame, const MinimapController& map, float size);
     void add_markers(const MinimapFrame& frame, const MinimapController& map);
     void use(const Program& p, const MinimapFrame& frame, float rim, Vec2 screen);
     void draw_range(std::size_t first, std::size_t count);
 
     TextureLibrary* textures_ = nullptr;
-    Program programs_[2];
+    Program programs_[5];
     GLuint vao_ = 0, buffer_ = 0;
     std::vector<Vertex> vertices_;
-    std::size_t map_vertices_ = 0;  // the map comes first
-    std::vector<Batch> marks_;      // then what lies on it, a draw for each picture
+    // The map comes first: its ground, the roads on it, then the ring round them.
+    std::size_t ground_vertices_ = 0, roads_vertices_ = 0, map_vertices_ = 0;
+    std::vector<Batch> marks_;  // then what lies on it, a draw for each picture
     std::size_t draw_calls_ = 0;
 
     RoadTexture road_texture_;
@@ -102,6 +111,8 @@ private:
     ObjectRef road_holder_;
     std::size_t road_points_ = 0, road_links_ = 0;
     float road_width_ = -1.0f;
+    // What the road strips are drawn along.
+    std::vector<RoadStretch> stretches_;
     bool road_drawn_ = false;
     // The finest detail the maps asked for this frame and the last: a texture
     // is made coarser only when no map of the last frame needed it finer.

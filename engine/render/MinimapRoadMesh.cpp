@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/minimap/MinimapRoads.h"
 
@@ -104,6 +105,60 @@ void road_ranges_in(const RoadMesh& mesh, Vec2 min, Vec2 max, std::vector<std::p
         else
             out.emplace_back(cell.first, cell.count);
     }
+}
+
+std::vector<RoadStretch> straight_stretches(const MinimapRoads& roads) {
+    const std::size_t count = roads.points.size();
+    const auto at = [&](std::int32_t i) {
+        return Vec2(roads.points[static_cast<std::size_t>(i)].x, roads.points[static_cast<std::size_t>(i)].z);
+    };
+    // Each pair of points once, whichever ways its links run; none of no length.
+    std::vector<std::pair<std::int32_t, std::int32_t>> links;
+    for (std::size_t i = 0; i < std::min(roads.link_from.size(), roads.link_to.size()); ++i) {
+        if (!roads.link_usable(i)) continue;
+        const std::int32_t a = std::min(roads.link_from[i], roads.link_to[i]),
+                           b = std::max(roads.link_from[i], roads.link_to[i]);
+        const Vec2 d = at(b) - at(a);
+        if (std::isfinite(d.x) && std::isfinite(d.y) && glm::length(d) > 1e-4f) links.emplace_back(a, b);
+    }
+    std::sort(links.begin(), links.end());
+    links.erase(std::unique(links.begin(), links.end()), links.end());
+    std::vector<std::vector<std::size_t>> at_point(count);
+    for (std::size_t l = 0; l < links.size(); ++l) {
+        at_point[static_cast<std::size_t>(links[l].first)].push_back(l);
+        at_point[static_cast<std::size_t>(links[l].second)].push_back(l);
+    }
+    const auto other = [&](std::size_t l, std::int32_t p) {
+        return links[l].first == p ? links[l].second : links[l].first;
+    };
+    std::vector<bool> taken(links.size(), false);
+    // From point p heading `way`, on along unused links that carry straight on; the last point reached.
+    const auto walk = [&](std::int32_t p, Vec2 way) {
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const std::size_t l : at_point[static_cast<std::size_t>(p)]) {
+                if (taken[l]) continue;
+                const std::int32_t q = other(l, p);
+                if (glm::dot(glm::normalize(at(q) - at(p)), way) < 0.9998f) continue;
+                taken[l] = true;
+                p = q;
+                moved = true;
+                break;
+            }
+        }
+        return p;
+    };
+    std::vector<RoadStretch> out;
+    for (std::size_t l = 0; l < links.size(); ++l) {
+        if (taken[l]) continue;
+        taken[l] = true;
+        const Vec2 way = glm::normalize(at(links[l].second) - at(links[l].first));
+        const std::int32_t a = walk(links[l].first, -way), b = walk(links[l].second, way);
+        // Where other roads meet, they cover the joint; a dead end or a bend needs its own.
+        const auto open = [&](std::int32_t p) { return at_point[static_cast<std::size_t>(p)].size() <= 2; };
+        out.push_back({at(a), at(b), open(a), open(b)});
+    }
+    return out;
 }
 
 }  // namespace engine

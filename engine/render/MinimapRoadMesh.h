@@ -17,11 +17,11 @@ class MinimapRoads;
 struct MinimapVertex {
     float x, y, u, v;
     float r, g, b, a;
-    float shape;  // 0 plain, 1 cut to a disc, 3 a picture
+    float shape;  // 0 plain, 1 cut to a disc, 2 a disc in an outline ring, 3 a picture
 };
 
 namespace minimap_shape {
-constexpr float plain = 0.0f, disc = 1.0f, picture = 3.0f;
+constexpr float plain = 0.0f, disc = 1.0f, ringed_disc = 2.0f, picture = 3.0f;
 }
 
 struct RoadCell {
@@ -37,6 +37,15 @@ struct RoadMesh {
 // Links with both ends among the points, `width` wide; nothing for a width
 // that is not positive. A quad belongs to the cell its centre lies in.
 RoadMesh build_road_mesh(const MinimapRoads& roads, int cells_per_side = 8);
+
+// The network as straight stretches of road: links that carry straight on
+// through a point joined into one, each pair of points once. An end is
+// open where no other road meets it (a dead end) or the road bends there.
+struct RoadStretch {
+    Vec2 a{0.0f}, b{0.0f};  // world (x, z)
+    bool open_a = false, open_b = false;
+};
+std::vector<RoadStretch> straight_stretches(const MinimapRoads& roads);
 
 // The vertex ranges (first, count) of the cells whose box meets the box
 // from `min` to `max`, neighbours in the buffer merged into one range.

@@ -31,6 +31,10 @@ struct Setup {
     bool rotate = false;
     float bus_yaw = 0.0f;
     bool modal_on_top = false;
+    bool round = true;
+    float background_alpha = 1.0f;
+    // The marker lies this far south instead of 60 m north: beyond the rim, it is drawn on it.
+    float marker_south = 0.0f;
 };
 
 // A map of radius 100 px centred at (200, 200) showing 100 m: a pixel a
@@ -45,7 +49,7 @@ void build(Scene& s, const Setup& setup) {
     network->link_to = {1};
     network->width = 10.0f;
     Object* stop = s.create_object("Stop");
-    stop->set_local_position(Vec3(0, 0, 60));
+    stop->set_local_position(setup.marker_south > 0.0f ? Vec3(0, 0, -setup.marker_south) : Vec3(0, 0, 60));
     stop->add<MinimapMarker>()->color = kMarker;
     Object* canvas = s.create_object("Canvas");
     canvas->add<Canvas>();
@@ -56,7 +60,8 @@ void build(Scene& s, const Setup& setup) {
     map->range = 100.0f;
     map->rotate_with_target = setup.rotate;
     map->background_color = kBackground;
-    map->background_alpha = 1.0f;
+    map->background_alpha = setup.background_alpha;
+    map->round = setup.round;
     map->road_color = kRoad;
     map->arrow_color = kArrow;
     map->rim_color = kRim;
@@ -145,6 +150,55 @@ TEST(MinimapRender, AModalPanelHidesTheMapBeneathIt) {
         return near(c, kRoad) || near(c, kBackground) || near(c, kArrow) || near(c, kRim);
     };
     EXPECT_EQ(shot.count(100, 100, 300, 300, any_map), 0u);
+}
+
+// What lies beneath the map: the screen's own colour, far from it.
+glm::ivec3 beneath(const snapshot::Picture& shot) { return shot.at(700, 600); }
+
+TEST(MinimapRender, OnATranslucentGroundTheRoadsAndTheRimStayOpaque) {
+    if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
+    const snapshot::Picture shot = draw({false, 90.0f, false, true, 0.5f}, "minimap_translucent");
+    const Vec3 under = Vec3(beneath(shot)) / 255.0f;
+    expect_colours(shot, {
+                             {"road west of the bus", 150, 200, kRoad},
+                             {"road near the rim", 110, 200, kRoad},
+                             {"the ground, half over what lies beneath", 150, 170, glm::mix(under, kBackground, 0.5f)},
+                             {"the ground near the rim", 200, 110, glm::mix(under, kBackground, 0.5f)},
+                             {"the rim", 200, 101, kRim},
+                         });
+}
+
+TEST(MinimapRender, ASquareMapFillsItsCornersAndEndsAtItsRim) {
+    if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
+    const snapshot::Picture shot = draw({false, 90.0f, false, false}, "minimap_square");
+    const glm::ivec3 under = beneath(shot);
+    expect_colours(shot, {
+                             {"the ground in the top-left corner", 106, 106, kBackground},
+                             {"the ground in the bottom-right corner", 293, 293, kBackground},
+                             {"the rim at the corner", 101, 101, kRim},
+                             {"the rim at the side", 299, 150, kRim},
+                             {"road west of the bus", 150, 200, kRoad},
+                         });
+    // Nothing of the map a pixel beyond its square, the road included.
+    const auto drawn = [&](const glm::ivec3& c) { return c != under; };
+    EXPECT_EQ(shot.count(90, 90, 99, 310, drawn), 0u) << "left of the square";
+    EXPECT_EQ(shot.count(301, 90, 420, 310, drawn), 0u) << "right of the square";
+    EXPECT_EQ(shot.count(90, 301, 310, 310, drawn), 0u) << "below the square";
+}
+
+TEST(MinimapRender, AMarkerBeyondTheRimSitsWhollyInsideIt) {
+    if (const std::string why = testkit::no_display_reason(); !why.empty()) GTEST_SKIP() << why;
+    // 300 m south, so on the rim straight below the bus.
+    const snapshot::Picture shot = draw({false, 0.0f, false, true, 1.0f, 300.0f}, "minimap_marker_on_rim");
+    const glm::ivec3 under = beneath(shot);
+    // The whole dot, its outline round it, inside the disc.
+    EXPECT_GT(shot.count(185, 270, 215, 300, [](const glm::ivec3& c) { return near(c, kMarker); }), 100u);
+    std::size_t outside = 0;
+    for (int y = 90; y < 310; ++y)
+        for (int x = 90; x < 310; ++x)
+            if (glm::length(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - Vec2(200.0f)) > 101.0f)
+                outside += shot.at(x, y) != under ? 1 : 0;
+    EXPECT_EQ(outside, 0u) << "pixels of the map beyond its disc";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // which of it a frame hands to the renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,58 @@ TEST(MinimapRoadMesh, AFrameIsGivenEveryRoadInViewAndFewOutOfIt) {
     EXPECT_EQ(ranges[0], std::make_pair(std::size_t{0}, mesh.vertices.size()));
     road_ranges_in(mesh, Vec2(2000.0f), Vec2(2100.0f), ranges);
     EXPECT_TRUE(ranges.empty());
+}
+
+// Stretches as (a, b, open_a, open_b), each the way round the first of its links runs.
+struct Stretch {
+    Vec2 a, b;
+    bool open_a, open_b;
+};
+
+void expect_stretches(const MinimapRoads& roads, std::vector<Stretch> expected, const char* what) {
+    std::vector<RoadStretch> got = straight_stretches(roads);
+    ASSERT_EQ(got.size(), expected.size()) << what;
+    for (const Stretch& e : expected) {
+        const auto same = [&](const RoadStretch& g) {
+            const bool forward = glm::length(g.a - e.a) < 1e-3f && glm::length(g.b - e.b) < 1e-3f;
+            const bool backward = glm::length(g.a - e.b) < 1e-3f && glm::length(g.b - e.a) < 1e-3f;
+            return (forward && g.open_a == e.open_a && g.open_b == e.open_b) ||
+                   (backward && g.open_a == e.open_b && g.open_b == e.open_a);
+        };
+        EXPECT_EQ(std::count_if(got.begin(), got.end(), same), 1)
+            << what << ": " << e.a.x << "," << e.a.y << " to " << e.b.x << "," << e.b.y;
+    }
+}
+
+TEST(MinimapRoadMesh, StraightStretchesJoinLinksThatCarryStraightOnAndEachRoadIsOne) {
+    MinimapRoads line;
+    line.points = {Vec3(0, 0, 0), Vec3(20, 0, 0), Vec3(40, 0, 0), Vec3(60, 0, 0)};
+    // Both ways, as a road graph for driving has them, and out of order.
+    line.link_from = {2, 0, 1, 1, 3};
+    line.link_to = {3, 1, 2, 0, 2};
+    expect_stretches(line, {{Vec2(0, 0), Vec2(60, 0), true, true}}, "a straight road of three links");
+
+    MinimapRoads bend = line;
+    bend.points[3] = Vec3(40, 0, 20);
+    expect_stretches(bend, {{Vec2(0, 0), Vec2(40, 0), true, true}, {Vec2(40, 0), Vec2(40, 20), true, true}},
+                     "a bend: two stretches, both open where they meet");
+
+    // A crossing at (20, 0) and a road ending at it from the south (a T).
+    MinimapRoads crossing;
+    crossing.points = {Vec3(0, 0, 0), Vec3(20, 0, 0), Vec3(40, 0, 0), Vec3(20, 0, 20), Vec3(20, 0, -20)};
+    crossing.link_from = {0, 1, 1, 4};
+    crossing.link_to = {1, 2, 3, 1};
+    expect_stretches(crossing, {{Vec2(0, 0), Vec2(40, 0), true, true}, {Vec2(20, -20), Vec2(20, 20), true, true}},
+                     "a crossing: each road straight through it");
+    crossing.link_from.pop_back(), crossing.link_to.pop_back();
+    expect_stretches(crossing, {{Vec2(0, 0), Vec2(40, 0), true, true}, {Vec2(20, 0), Vec2(20, 20), false, true}},
+                     "a T: the road that ends there is closed, the other covers the joint");
+
+    MinimapRoads bad;
+    bad.points = {Vec3(0, 0, 0), Vec3(0, 0, 0), Vec3(10, 0, 0)};
+    bad.link_from = {0, 0, 2};
+    bad.link_to = {1, 7, 2};
+    expect_stretches(bad, {}, "links of no length, to no point, to themselves");
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(MinimapRoadTexture, DrawnOnceAndAgainOnlyWhenTheNetworkOrTheDetailChanges) 
     // 400 m by 300 m of roads, plus a margin, a texel a metre.
     EXPECT_GE(renderer.road_texture_size(), 410);
     EXPECT_LE(renderer.road_texture_size(), 420);
-    EXPECT_EQ(renderer.last_draw_calls(), 2u) << "the map, then the arrow";
+    EXPECT_EQ(renderer.last_draw_calls(), 4u) << "the ground, the roads on it, the ring round them, then the arrow";
     EXPECT_EQ(gl::take_error(), "");
 
     scene.roads->width = 12.0f;
