@@ -217,19 +217,7 @@ J* top_object(std::vector<J>& top, const std::string& name) {
     return nullptr;
 }
 
-J* child_named(J& o, const std::string& name) {
-    if (!o.contains("children")) return nullptr;
-    for (J& c : o["children"])
-        if (c.value("name", "") == name) return &c;
-    return nullptr;
-}
 
-// A layout held upright; the generator's own convention (y up from the anchor).
-J portrait(double ax, double ay, double x, double y, double w, double h) {
-    J l = layout(ax, ay, x, y, w, h);
-    l["type"] = "UIPortraitLayout";
-    return l;
-}
 
 J fuel_gauge() {
     J gauge = ui("FuelGauge", 0.5, 1, 0, -kHudRow - 112, 320, 44);

@@ -19,26 +19,6 @@ J* top_object(std::vector<J>& top, const std::string& name) {
     return nullptr;
 }
 
-J* child(J& o, const std::string& name) {
-    if (o.contains("children"))
-        for (J& c : o["children"])
-            if (c.value("name", "") == name) return &c;
-    return nullptr;
-}
-
-J* component(J& o, const std::string& type) {
-    if (o.contains("components"))
-        for (J& c : o["components"])
-            if (c.value("type", "") == type) return &c;
-    return nullptr;
-}
-
-J portrait(double ax, double ay, double x, double y, double w, double h) {
-    J tall = layout(ax, ay, x, y, w, h);
-    tall["type"] = "UIPortraitLayout";
-    return tall;
-}
-
 struct Place {
     double x, y, side;  // from the top-left corner, in the generator's convention (y up)
 };
@@ -60,20 +40,20 @@ J map_object(const std::string& name, Place wide, Place tall, double range, doub
 
 // The in-level settings: the map button shares the more-games row.
 void add_setting(J& canvas) {
-    J* settings = child(canvas, "SettingsPanel");
+    J* settings = child_named(canvas, "SettingsPanel");
     if (!settings) return;
     // The panel's portrait scale (Portrait.cpp): narrowed to 520 of 560, stretched 1.27, buttons 76 high.
     const double sx = 520.0 / 560.0, sy = 1.27;
     const auto place = [&](J& o, double x, double y, double w, double h) {
-        *component(o, "UIRectLayout") = layout(0.5, 0.5, x, y, w, h);
-        J* tall = component(o, "UIPortraitLayout");
+        *component_of(o, "UIRectLayout") = layout(0.5, 0.5, x, y, w, h);
+        J* tall = component_of(o, "UIPortraitLayout");
         const J fields = portrait(0.5, 0.5, x * sx, y * sy, w * sx, std::max(h * sy, 76.0))["fields"];
         if (tall)
             (*tall)["fields"] = fields;
         else
             add_comp(o, comp("UIPortraitLayout", fields));
     };
-    if (J* more = child(*settings, "MoreGamesBtn")) place(*more, -130, -125, 240, 60);
+    if (J* more = child_named(*settings, "MoreGamesBtn")) place(*more, -130, -125, 240, 60);
     J button_object = button("MinimapBtn", "Map: turns", "OnClickMinimapTurn", 0, 0, 240, 60,
                              "Canvas/SettingsPanel/MinimapBtn#MinimapTurnButton");
     place(button_object, 130, -125, 240, 60);
@@ -90,7 +70,7 @@ void add_setting(J& canvas) {
 
 void add_minimaps(std::vector<J>& top, double road_width) {
     if (J* graph = top_object(top, "RoadGraph"))
-        if (J* pilot = component(*graph, "Autopilot")) {
+        if (J* pilot = component_of(*graph, "Autopilot")) {
             const J& f = (*pilot)["fields"];
             add_comp(*graph, comp("MinimapRoads", {{"points", f["points"]},
                                                    {"link_from", f["link_from"]},
@@ -98,7 +78,7 @@ void add_minimaps(std::vector<J>& top, double road_width) {
                                                    {"width", road_width}}));
         }
     J* canvas = top_object(top, "Canvas");
-    J* hud = canvas ? child(*canvas, "Hud") : nullptr;
+    J* hud = canvas ? child_named(*canvas, "Hud") : nullptr;
     if (!hud) return;
     // Shown by the level controller in free mode only.
     J free_map = map_object("Map", {112, -112, 204}, {100, -370, 180}, 170, 0.085);
@@ -108,7 +88,7 @@ void add_minimaps(std::vector<J>& top, double road_width) {
     add_comp(level_map, comp("LevelMapSwitch"));
     add_child(*hud, level_map);
     if (J* manager = top_object(top, "GameManager"))
-        if (J* controller = component(*manager, "GamePlayPickDrop"))
+        if (J* controller = component_of(*manager, "GamePlayPickDrop"))
             (*controller)["fields"]["map"] = "Canvas/Hud/Map";
     add_setting(*canvas);
 }

@@ -41,8 +41,21 @@ J& pos(J& o, double x, double y, double z) {
 J* component_of(J& o, const std::string& type) {
     if (!o.contains("components")) return nullptr;
     for (J& c : o["components"])
-        if (c["type"] == type) return &c;
+        if (c.value("type", "") == type) return &c;
     return nullptr;
+}
+
+J* child_named(J& o, const std::string& name) {
+    if (!o.contains("children")) return nullptr;
+    for (J& c : o["children"])
+        if (c.value("name", "") == name) return &c;
+    return nullptr;
+}
+
+J portrait(double ax, double ay, double x, double y, double w, double h) {
+    J tall = layout(ax, ay, x, y, w, h);
+    tall["type"] = "UIPortraitLayout";
+    return tall;
 }
 
 J& add_comp(J& o, J c) {

@@ -36,6 +36,8 @@ J& pos(J& o, double x, double y, double z);
 J& add_comp(J& o, J c);
 // The first component of that type on the object, or null.
 J* component_of(J& o, const std::string& type);
+// The first child object of that name, or null.
+J* child_named(J& o, const std::string& name);
 J& add_child(J& o, J child);
 J mesh(const std::string& name, const std::string& kind, J color, double px, double py, double pz, double sx, double sy,
        double sz, const std::string& texture = "", double emission = 0.0, bool shadows = true);
@@ -49,6 +51,8 @@ void add_camera_views(J& cam);
 // The screen.
 constexpr double kHudRow = 82;
 J layout(double ax, double ay, double x, double y, double w, double h);
+// The same placement for a screen taller than wide.
+J portrait(double ax, double ay, double x, double y, double w, double h);
 J ui(const std::string& name, double ax, double ay, double x, double y, double w, double h);
 J text(const std::string& name, const std::string& s, int size, double ax, double ay, double x, double y, double w,
        double h);
