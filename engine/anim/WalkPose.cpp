@@ -14,15 +14,17 @@ float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallbac
 
 }  // namespace
 
-Animator* WalkPose::target() const {
+Animator* WalkPose::target() {
     if (animator.object()) return animator.get();
-    return object().get<Animator>();
+    if (!own_animator_) own_animator_ = object().get<Animator>();
+    return own_animator_;
 }
 
 WalkPose::Rest& WalkPose::rest_of(Rest& slot, const ObjectRef& limb) {
     Object* o = limb.get();
     if (o != slot.object) {
         slot.object = o;
+        slot.ref = o ? o->ref() : ObjectRef();
         slot.posed = false;
         if (o) {
             slot.position = o->local_position();
@@ -40,6 +42,21 @@ void WalkPose::on_start() {
     rest_of(right_leg_, right_leg);
     rest_of(left_arm_, left_arm);
     rest_of(right_arm_, right_arm);
+    defer_for({body_.object, left_leg_.object, right_leg_.object, left_arm_.object, right_arm_.object});
+}
+
+void WalkPose::on_destroy() { stop_deferring(); }
+
+WalkPose::Rest& WalkPose::still_there(Rest& slot) {
+    slot.object = slot.ref.get();
+    return slot;
+}
+
+// The limbs are those the pose was set up for: deferred writes go to the
+// objects they were noted for.
+bool WalkPose::limbs_unchanged() const {
+    return body.get() == body_.object && left_leg.get() == left_leg_.object && right_leg.get() == right_leg_.object &&
+           left_arm.get() == left_arm_.object && right_arm.get() == right_arm_.object;
 }
 
 void WalkPose::on_after_frame() {
@@ -68,7 +85,23 @@ void WalkPose::on_after_frame() {
     const float leg = finite_or(leg_swing_degrees, 0.0f) * swing;
     const float arm = finite_or(arm_swing_degrees, 0.0f) * swing;
     leg_degrees.value = leg;
+    leg_ = leg;
+    arm_ = arm;
+    bob_ = finite_or(bob_height, 0.0f);
+    bob_weight_ = weight_;
+    bob_phase_ = phase;
 
+    if (deferring() && !limbs_unchanged()) stop_deferring();
+    if (deferring()) {
+        note_pending();
+        return;
+    }
+    write_pending();
+}
+
+void WalkPose::write_pending() {
+    const float leg = leg_;
+    const float arm = arm_;
     // Forward swing lifts the foot towards +z: a negative turn about x.
     // The same swing onto a limb that still holds it would change nothing.
     auto holds = [](const Rest& r, float degrees) {
@@ -85,10 +118,12 @@ void WalkPose::on_after_frame() {
     // the same numbers with the axis part negated, exactly as turning by
     // the negated angle gives. A walker standing still needs neither.
     auto opposite = [](const Quat& q) { return Quat(q.w, -q.x, -q.y, -q.z); };
-    Rest& ll = rest_of(left_leg_, left_leg);
-    Rest& rl = rest_of(right_leg_, right_leg);
-    Rest& la = rest_of(left_arm_, left_arm);
-    Rest& ra = rest_of(right_arm_, right_arm);
+    // Late, the limbs are those of the frame the swing was noted in.
+    const bool late = deferring();
+    Rest& ll = late ? still_there(left_leg_) : rest_of(left_leg_, left_leg);
+    Rest& rl = late ? still_there(right_leg_) : rest_of(right_leg_, right_leg);
+    Rest& la = late ? still_there(left_arm_) : rest_of(left_arm_, left_arm);
+    Rest& ra = late ? still_there(right_arm_) : rest_of(right_arm_, right_arm);
     if (!holds(ll, leg) || !holds(rl, -leg)) {
         const Quat leg_turn = glm::angleAxis(glm::radians(-leg), kRight);
         pose(ll, leg, leg_turn);
@@ -101,9 +136,9 @@ void WalkPose::on_after_frame() {
         pose(ra, arm, arm_turn);
     }
     // Highest as the legs pass each other, twice a stride.
-    Rest& b = rest_of(body_, body);
+    Rest& b = late ? still_there(body_) : rest_of(body_, body);
     if (b.object) {
-        const float lift = finite_or(bob_height, 0.0f) * weight_ * (0.5f + 0.5f * std::cos(2.0f * phase));
+        const float lift = bob_ * bob_weight_ * (0.5f + 0.5f * std::cos(2.0f * bob_phase_));
         const Vec3 at = b.position + Vec3(0.0f, lift, 0.0f);
         if (at != b.object->local_position()) b.object->set_local_position(at);
     }

@@ -5,16 +5,23 @@
 // the walker's x axis, so a limb object sits at its joint with its mesh
 // hanging below. The swing follows the state time: a full stride (left
 // and right step) takes `stride_seconds`.
+//
+// The swing is worked out every frame; the limbs are written only when
+// something reads or writes one of them (or anything under them), with
+// the numbers of the last frame: exactly what writing them every frame
+// would leave there. A limb reference that changes, or an object put under
+// a limb, ends that for the walker: it is posed every frame from then on.
 #include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/content/ReadOutField.h"
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
+#include "engine/core/DeferredPose.h"
 
 namespace engine {
 
-class WalkPose : public Component {
+class WalkPose : public Component, private DeferredPose {
 public:
     // The animator to follow; when empty, the one on this object.
     CompRef<Animator> animator;
@@ -37,11 +44,15 @@ public:
 
     void on_start() override;
     void on_after_frame() override;
+    void on_destroy() override;
     static void describe(Describer<WalkPose>& d);
+    // Whether the limbs are being written late (tests).
+    bool defers_limbs() const { return deferring(); }
 
 private:
     struct Rest {
         Object* object = nullptr;
+        ObjectRef ref;  // the same object, to see whether it is still there
         Vec3 position{0.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         // The last swing written and what it made: a walker standing still
@@ -52,13 +63,26 @@ private:
     };
     // The limb's pose as the scene set it, taken when first seen.
     Rest& rest_of(Rest& slot, const ObjectRef& limb);
-    Animator* target() const;
+    Animator* target();
+    bool limbs_unchanged() const;
+    // A limb noted for a late write, or nullptr once it is gone.
+    static Rest& still_there(Rest& slot);
+    // The limbs' pose from the last frame's swing.
+    void write_pending() override;
 
     Rest body_, left_leg_, right_leg_, left_arm_, right_arm_;
     Vec3 last_position_{0.0f};
     bool seen_ = false;
     float weight_ = 0.0f;
     float phase_ = 0.0f;
+    // The last frame's swings and lift, to be written.
+    float leg_ = 0.0f;
+    float arm_ = 0.0f;
+    float bob_ = 0.0f;
+    float bob_weight_ = 0.0f;
+    float bob_phase_ = 0.0f;
+    // The object's own animator, kept: components are never taken off an object.
+    Animator* own_animator_ = nullptr;
 };
 
 }  // namespace engine

@@ -92,6 +92,9 @@ std::unique_ptr<Object> Object::detach_child(Object* child) {
 }
 
 void Object::attach_child(std::unique_ptr<Object> child) {
+    // Deferred writes cover whole subtrees: an object joining one that is
+    // not covered the same way ends the deferring.
+    if (deferred_ && child->deferred_ != deferred_) deferred_->stop_deferring();
     child->parent_ = this;
     child->mark_world_stale();
     if (child->scene_ != scene_) child->set_scene_recursive(scene_);
@@ -135,11 +138,13 @@ bool Object::is_descendant_of(const Object* ancestor) const {
 }
 
 void Object::set_local_position(const Vec3& p) {
+    settle_deferred();
     local_position_ = p;
     touch_transform();
     mark_world_stale();
 }
 void Object::set_local_rotation(const Quat& q) {
+    settle_deferred();
     // Overwritten: turns not yet applied no longer matter.
     pending_turns_ = 0;
     local_rotation_ = glm::normalize(q);
@@ -147,12 +152,14 @@ void Object::set_local_rotation(const Quat& q) {
     mark_world_stale();
 }
 void Object::set_local_scale(const Vec3& s) {
+    settle_deferred();
     local_scale_ = s;
     touch_transform();
     mark_world_stale();
 }
 
 void Object::turn_local(const Quat& step) {
+    settle_deferred();
     if (pending_turns_ != 0 && !(step == pending_step_)) apply_turns();
     pending_step_ = step;
     ++pending_turns_;
@@ -166,6 +173,7 @@ void Object::apply_turns() const {
 }
 
 void Object::update_world() const {
+    settle_deferred();
     if (!world_stale_) return;
     if (pending_turns_ != 0) apply_turns();
     if (parent_) {

@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/DeferredPose.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
@@ -51,12 +52,19 @@ public:
     bool is_descendant_of(const Object* ancestor) const;
 
     // Local transform, relative to the parent.
-    const Vec3& local_position() const { return local_position_; }
+    const Vec3& local_position() const {
+        settle_deferred();
+        return local_position_;
+    }
     const Quat& local_rotation() const {
+        settle_deferred();
         if (pending_turns_ != 0) apply_turns();
         return local_rotation_;
     }
-    const Vec3& local_scale() const { return local_scale_; }
+    const Vec3& local_scale() const {
+        settle_deferred();
+        return local_scale_;
+    }
     void set_local_position(const Vec3& p);
     void set_local_rotation(const Quat& q);
     void set_local_scale(const Vec3& s);
@@ -86,7 +94,10 @@ public:
     Vec3 inverse_transform_point(const Vec3& world) const;
     void translate(const Vec3& world_delta) { set_position(position() + world_delta); }
     // Bumped whenever the transform is set from code (physics uses it to teleport).
-    std::uint32_t transform_version() const { return transform_version_; }
+    std::uint32_t transform_version() const {
+        settle_deferred();
+        return transform_version_;
+    }
     // The sum of the transform versions of the object and all its parents:
     // it changes whenever the world transform is set from code. Kept with
     // the world transform, so an object that did not move answers at once.
@@ -129,7 +140,17 @@ public:
     bool indexed() const { return indexed_; }
     void set_indexed(bool indexed) { indexed_ = indexed; }
 
+    // ---- Deferred poses ----
+    // The component that writes this object's transform late (see
+    // DeferredPose), or nullptr; set and cleared by that component only.
+    DeferredPose* deferred_pose() const { return deferred_; }
+    void set_deferred_pose(DeferredPose* source) { deferred_ = source; }
+
 private:
+    // Every read and write of the transform lets a deferring writer write first.
+    void settle_deferred() const {
+        if (deferred_ && deferred_->pending()) deferred_->write_now();
+    }
     void touch_transform() { ++transform_version_; }
     // The world transform is kept until the object or one of its parents
     // moves. A stale object's children are all stale too, so marking stops
@@ -176,6 +197,7 @@ private:
     mutable std::uint64_t world_version_ = 0;
     std::uint32_t slot_index_ = 0;
     std::uint32_t slot_generation_ = 0;
+    DeferredPose* deferred_ = nullptr;
 };
 
 }  // namespace engine
