@@ -42,6 +42,11 @@ void WalkPose::on_start() {
     rest_of(right_leg_, right_leg);
     rest_of(left_arm_, left_arm);
     rest_of(right_arm_, right_arm);
+    noted_[0] = body;
+    noted_[1] = left_leg;
+    noted_[2] = right_leg;
+    noted_[3] = left_arm;
+    noted_[4] = right_arm;
     defer_for({body_.object, left_leg_.object, right_leg_.object, left_arm_.object, right_arm_.object});
 }
 
@@ -55,8 +60,8 @@ WalkPose::Rest& WalkPose::still_there(Rest& slot) {
 // The limbs are those the pose was set up for: deferred writes go to the
 // objects they were noted for.
 bool WalkPose::limbs_unchanged() const {
-    return body.get() == body_.object && left_leg.get() == left_leg_.object && right_leg.get() == right_leg_.object &&
-           left_arm.get() == left_arm_.object && right_arm.get() == right_arm_.object;
+    return body == noted_[0] && left_leg == noted_[1] && right_leg == noted_[2] && left_arm == noted_[3] &&
+           right_arm == noted_[4];
 }
 
 void WalkPose::on_after_frame() {

@@ -81,6 +81,9 @@ private:
     float bob_ = 0.0f;
     float bob_weight_ = 0.0f;
     float bob_phase_ = 0.0f;
+    // The limb references the late writes were set up for, compared by
+    // value each frame: a removed limb is simply not written.
+    ObjectRef noted_[5];
     // The object's own animator, kept: components are never taken off an object.
     Animator* own_animator_ = nullptr;
 };

@@ -93,6 +93,13 @@ public:
     Object* spawn(const Template& tmpl, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
     void destroy(Object* object, float delay = 0.0f);
 
+    // A component whose on_frame has nothing to do in its present state
+    // marks itself idle, and the frame walk passes it by without a call
+    // until it marks itself busy again; the walk reads the mark as it
+    // reaches the component, so one woken earlier in the walk runs in it.
+    void set_frame_idle(bool idle) { frame_idle_ = idle; }
+    bool frame_idle() const { return frame_idle_; }
+
     // Engine bookkeeping.
     bool created() const { return created_; }
     bool started() const { return started_; }
@@ -108,6 +115,7 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
+    bool frame_idle_ = false;
     std::uint8_t hooks_ = 0;
 };
 

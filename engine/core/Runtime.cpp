@@ -215,7 +215,7 @@ void Runtime::start_pass() {
 void Runtime::frame_hooks() {
     auto list = scene_->frame_components();
     for (Component* c : *list)
-        if (c->started() && c->active_and_enabled()) c->on_frame();
+        if (!c->frame_idle() && c->started() && c->active_and_enabled()) c->on_frame();
 }
 
 void Runtime::after_frame_hooks() {

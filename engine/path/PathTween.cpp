@@ -92,6 +92,7 @@ float apply_ease(PathEase ease, float u) {
 }
 
 void PathShape::set_points(const std::vector<Vec3>& points, bool closed) {
+    last_segment_ = 0;
     points_.clear();
     cumulative_.clear();
     for (const Vec3& p : points)
@@ -107,14 +108,25 @@ void PathShape::set_points(const std::vector<Vec3>& points, bool closed) {
         cumulative_.push_back(cumulative_.back() + glm::length(points_[i] - points_[i - 1]));
 }
 
+bool PathShape::segment_holds(std::size_t i, float distance, bool forward) const {
+    const std::size_t last = points_.size() - 2;
+    if (i > last) return false;
+    // The bounds the searches below would put the distance between.
+    if (forward) return cumulative_[i] <= distance && (i == last || distance < cumulative_[i + 1]);
+    return cumulative_[i] < distance && (i == last || distance < cumulative_[i + 1]);
+}
+
 std::size_t PathShape::segment_at(float distance, bool forward) const {
+    if (segment_holds(last_segment_, distance, forward)) return last_segment_;
+    if (segment_holds(last_segment_ + 1, distance, forward)) return ++last_segment_;
     const std::size_t segments = points_.size() - 1;
     // Forward travel at a waypoint is in the segment after it, backward in the one before.
     auto it = forward ? std::upper_bound(cumulative_.begin(), cumulative_.end(), distance)
                       : std::lower_bound(cumulative_.begin(), cumulative_.end(), distance);
     std::size_t index = static_cast<std::size_t>(it - cumulative_.begin());
     index = index == 0 ? 0 : index - 1;
-    return std::min(index, segments - 1);
+    last_segment_ = std::min(index, segments - 1);
+    return last_segment_;
 }
 
 Vec3 PathShape::position_at(float distance) const {

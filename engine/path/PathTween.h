@@ -57,8 +57,13 @@ public:
 
 private:
     std::size_t segment_at(float distance, bool forward) const;
+    // Whether segment i is the one segment_at would find.
+    bool segment_holds(std::size_t i, float distance, bool forward) const;
     std::vector<Vec3> points_;
     std::vector<float> cumulative_;  // distance of each point from the first
+    // The segment found last: a tween moves on a little each frame, so the
+    // next answer is almost always this segment or the one after it.
+    mutable std::size_t last_segment_ = 0;
 };
 
 struct PathPose {

@@ -48,7 +48,10 @@ void TrafficLightStop::on_trigger_enter(engine::Object& other) {
     const auto same = [mover](const engine::CompRef<engine::PathMover>& r) { return r.get() == mover; };
     if (std::none_of(queue_.begin(), queue_.end(), same)) queue_.emplace_back(mover);
     waiting.value = static_cast<std::int32_t>(queue_.size());
+    set_frame_idle(false);
 }
+
+void TrafficLightStop::on_start() { set_frame_idle(queue_.empty()); }
 
 void TrafficLightStop::on_frame() {
     if (queue_.empty()) return;
@@ -63,6 +66,7 @@ void TrafficLightStop::release() {
         if (engine::PathMover* mover = ref.get(); mover && mover->enabled()) mover->tween().play();
     queue_.clear();
     waiting.value = 0;
+    set_frame_idle(true);
 }
 
 void TrafficLightStop::hold_queue() {

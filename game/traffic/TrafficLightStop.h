@@ -34,7 +34,9 @@ public:
 
     // Whether the head lets traffic go; a head that cannot be read does.
     bool green() const;
+    void on_start() override;
     void on_trigger_enter(engine::Object& other) override;
+    // Idle while no car waits: the frame walk passes an empty line by.
     void on_frame() override;
     static void describe(engine::Describer<TrafficLightStop>& d);
 

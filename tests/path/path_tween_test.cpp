@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/path/PathTween.h"
 #include "tests/path/PathFixture.h"
@@ -146,4 +148,66 @@ TEST(PathTween, PlayingACompletedOncePathStartsOver) {
     expect_near(t.pose().position, {0, 0, 0}, "back at the first point");
     t.advance(0.5f);
     expect_near(t.pose().position, {5, 0, 0}, "and driving");
+}
+
+// The shape remembers the segment it found last; every answer must be the
+// one the plain search over the whole path gives (written out here), at
+// waypoints exactly, going either way, and after jumps across the path.
+namespace {
+struct PlainPath {
+    std::vector<Vec3> points;
+    std::vector<float> cumulative;
+    PlainPath(std::vector<Vec3> p, bool closed) : points(std::move(p)) {
+        if (closed) points.push_back(points.front());
+        cumulative.push_back(0.0f);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            cumulative.push_back(cumulative.back() + glm::length(points[i] - points[i - 1]));
+    }
+    // Forward: the segment after a waypoint; backward: the one before it.
+    std::size_t segment(float d, bool forward) const {
+        std::size_t k = 0;
+        while (k < cumulative.size() && (forward ? cumulative[k] <= d : cumulative[k] < d)) ++k;
+        return std::min(k == 0 ? 0 : k - 1, points.size() - 2);
+    }
+    void place(float d, bool forward, Vec3& position, Vec3& direction) const {
+        d = std::clamp(d, 0.0f, cumulative.back());
+        const std::size_t i = segment(d, true);
+        const float span = cumulative[i + 1] - cumulative[i];
+        const float t = span > 0.0f ? (d - cumulative[i]) / span : 0.0f;
+        position = points[i] + (points[i + 1] - points[i]) * std::clamp(t, 0.0f, 1.0f);
+        const std::size_t j = segment(d, forward);
+        direction = glm::normalize(points[j + 1] - points[j]);
+    }
+};
+}  // namespace
+
+TEST(PathShape, RememberedSegmentGivesTheAnswersOfThePlainSearch) {
+    const std::vector<Vec3> points = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {13, 0, 14}, {13, 0, 20}};
+    for (const bool closed : {false, true}) {
+        engine::PathShape used;
+        used.set_points(points, closed);
+        const PlainPath plain(points, closed);
+        const float length = used.length();
+        ASSERT_EQ(length, plain.cumulative.back());
+        std::vector<float> distances;
+        for (float d = 0.0f; d <= length; d += 0.37f) distances.push_back(d);           // forward, small steps
+        for (float d = length; d >= 0.0f; d -= 0.61f) distances.push_back(d);           // backward
+        for (float d : {10.0f, 20.0f, 25.0f, 10.0f, 0.0f, 31.0f, 2.0f, length, 0.0f})  // waypoints, jumps, ends
+            distances.push_back(d);
+        for (const float w : plain.cumulative) {
+            distances.push_back(std::nextafter(w, -1.0f));
+            distances.push_back(w);
+            distances.push_back(std::nextafter(w, 1000.0f));
+        }
+        distances.push_back(-3.0f);
+        distances.push_back(length + 5.0f);
+        for (const float d : distances)
+            for (const bool forward : {true, false}) {
+                Vec3 p1, d1, p2, d2;
+                used.place_at(d, forward, p1, d1);
+                plain.place(d, forward, p2, d2);
+                EXPECT_EQ(p1, p2) << "closed " << closed << " at " << d << " forward " << forward;
+                EXPECT_EQ(d1, d2) << "closed " << closed << " at " << d << " forward " << forward;
+            }
+    }
 }
