@@ -95,6 +95,7 @@ void PathShape::set_points(const std::vector<Vec3>& points, bool closed) {
     last_segment_ = 0;
     points_.clear();
     cumulative_.clear();
+    directions_.clear();
     for (const Vec3& p : points)
         if (points_.empty() || glm::length(p - points_.back()) >= kMinGap) points_.push_back(p);
     if (closed && points_.size() >= 2 && glm::length(points_.front() - points_.back()) >= kMinGap)
@@ -104,8 +105,10 @@ void PathShape::set_points(const std::vector<Vec3>& points, bool closed) {
         return;
     }
     cumulative_.push_back(0.0f);
-    for (std::size_t i = 1; i < points_.size(); ++i)
+    for (std::size_t i = 1; i < points_.size(); ++i) {
         cumulative_.push_back(cumulative_.back() + glm::length(points_[i] - points_[i - 1]));
+        directions_.push_back(glm::normalize(points_[i] - points_[i - 1]));
+    }
 }
 
 bool PathShape::segment_holds(std::size_t i, float distance, bool forward) const {
@@ -140,8 +143,7 @@ Vec3 PathShape::position_at(float distance) const {
 
 Vec3 PathShape::direction_at(float distance, bool forward) const {
     if (points_.empty()) return kForward;
-    const std::size_t i = segment_at(std::clamp(distance, 0.0f, length()), forward);
-    return glm::normalize(points_[i + 1] - points_[i]);
+    return directions_[segment_at(std::clamp(distance, 0.0f, length()), forward)];
 }
 
 void PathShape::place_at(float distance, bool forward, Vec3& position, Vec3& direction) const {
@@ -156,7 +158,7 @@ void PathShape::place_at(float distance, bool forward, Vec3& position, Vec3& dir
     const float t = span > 0.0f ? (distance - cumulative_[i]) / span : 0.0f;
     position = points_[i] + (points_[i + 1] - points_[i]) * std::clamp(t, 0.0f, 1.0f);
     const std::size_t d = forward ? i : segment_at(distance, false);
-    direction = glm::normalize(points_[d + 1] - points_[d]);
+    direction = directions_[d];
 }
 
 void PathTween::play() {

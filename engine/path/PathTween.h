@@ -61,6 +61,7 @@ private:
     bool segment_holds(std::size_t i, float distance, bool forward) const;
     std::vector<Vec3> points_;
     std::vector<float> cumulative_;  // distance of each point from the first
+    std::vector<Vec3> directions_;   // of each segment, normalised once
     // The segment found last: a tween moves on a little each frame, so the
     // next answer is almost always this segment or the one after it.
     mutable std::size_t last_segment_ = 0;

@@ -7,6 +7,25 @@
 
 namespace game {
 
+namespace {
+
+// Whether path() of the object would give `path`, read from its end up the
+// chain without making a string: the goal's path is the same frame after frame.
+bool has_path(const engine::Object& object, const std::string& path) {
+    std::size_t end = path.size();
+    for (const engine::Object* o = &object; o; o = o->parent()) {
+        const std::string& name = o->name();
+        if (name.size() > end || path.compare(end - name.size(), name.size(), name) != 0) return false;
+        end -= name.size();
+        if (!o->parent()) break;
+        if (end == 0 || path[end - 1] != '/') return false;
+        --end;
+    }
+    return end == 0;
+}
+
+}  // namespace
+
 engine::Object* GoalMarker::first_unserved(const char* tag) const {
     for (engine::Object* stop : find_all_with_tag(tag)) {
         const auto* minimap = stop->get_in_children<engine::MinimapMarker>(true);
@@ -31,7 +50,7 @@ void GoalMarker::on_frame() {
         return;
     }
     if (goal.value.empty() || target->position() != object().position()) object().set_position(target->position());
-    goal.value = target->path();
+    if (!has_path(*target, goal.value)) goal.value = target->path();
 }
 
 void GoalMarker::describe(engine::Describer<GoalMarker>& d) { d.field("goal", &GoalMarker::goal); }

@@ -76,19 +76,40 @@ bool ObjectiveText::alighting() {
 }
 
 std::string ObjectiveText::objective() {
-    const GamePlayPickDrop* l = level();
-    if (!l || l->gameOver) return "";
-    if (alighting()) return "Passengers getting off";
-    if (const Boarding b = boarding(); b.under_way)
-        return "Passengers " + std::to_string(b.aboard) + "/" + std::to_string(b.total) + " boarding";
-    if (find_component<FinishPointPickDropScript>()) return "Drive to the finish";
-    if (find_with_tag(tags::pickup_point)) return "Drive to the stop";
-    if (find_with_tag(tags::drop_point)) return "Drive to the drop-off";
-    return "";
+    std::string line;
+    write_objective(line);
+    return line;
 }
 
+void ObjectiveText::write_objective(std::string& out) {
+    const GamePlayPickDrop* l = level();
+    if (!l || l->gameOver) {
+        out.clear();
+    } else if (alighting()) {
+        out = "Passengers getting off";
+    } else if (const Boarding b = boarding(); b.under_way) {
+        out = "Passengers ";
+        out += std::to_string(b.aboard);
+        out += '/';
+        out += std::to_string(b.total);
+        out += " boarding";
+    } else if (find_component<FinishPointPickDropScript>()) {
+        out = "Drive to the finish";
+    } else if (find_with_tag(tags::pickup_point)) {
+        out = "Drive to the stop";
+    } else if (find_with_tag(tags::drop_point)) {
+        out = "Drive to the drop-off";
+    } else {
+        out.clear();
+    }
+}
+
+// No string is made or copied a frame while the line stays the same.
 void ObjectiveText::on_frame() {
-    if (engine::Text* t = objective_text.get()) t->text = objective();
+    engine::Text* t = objective_text.get();
+    if (!t) return;
+    write_objective(line_);
+    if (t->text != line_) t->text = line_;
 }
 
 void ObjectiveText::describe(engine::Describer<ObjectiveText>& d) {

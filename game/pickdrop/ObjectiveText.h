@@ -32,11 +32,14 @@ private:
     };
     Boarding boarding();
     bool alighting();
+    // The same line, written into `out` (whose room is reused frame after frame).
+    void write_objective(std::string& out);
     GamePlayPickDrop* level();
     pickAndDropMainScript* bus_script();
 
     engine::CompRef<GamePlayPickDrop> level_;
     engine::CompRef<pickAndDropMainScript> bus_script_;
+    std::string line_;
 };
 
 }  // namespace game
