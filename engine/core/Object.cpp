@@ -189,6 +189,7 @@ void Object::update_world() const {
         world_version_ = transform_version_;
     }
     world_stale_ = false;
+    if (parent_) parent_->children_stale_ = false;
     matrix_stale_ = true;
     inverse_stale_ = true;
 }

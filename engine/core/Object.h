@@ -155,12 +155,17 @@ private:
     // The world transform is kept until the object or one of its parents
     // moves. A stale object's children are all stale too, so marking stops
     // at the first one that already is.
+    // An object moved every frame whose children nobody reads (a car's
+    // wheels, a walker's limbs, headless) does not visit them each time:
+    // it knows they are all stale still.
     void mark_world_stale() {
         if (world_stale_) return;
         world_stale_ = true;
         matrix_stale_ = true;
         inverse_stale_ = true;
+        if (children_stale_) return;
         for (auto& c : children_) c->mark_world_stale();
+        children_stale_ = true;
     }
     void update_world() const;
     // The world matrix is made only when asked for (by a child's position,
@@ -186,6 +191,8 @@ private:
     // Turns by pending_step_ not yet multiplied into local_rotation_.
     mutable std::uint32_t pending_turns_ = 0;
     mutable bool world_stale_ = true;
+    // Every child's world transform is stale (cleared when one is worked out).
+    mutable bool children_stale_ = false;
     mutable bool matrix_stale_ = true;
     mutable bool inverse_stale_ = true;
     Quat pending_step_ = identity_rotation();
