@@ -1,5 +1,7 @@
 #include "game/pickdrop/ObjectiveText.h"
 
+#include <algorithm>
+
 #include "engine/core/Runtime.h"
 #include "game/passengers/DropPoint.h"
 #include "game/passengers/PickUpPassenger.h"
@@ -16,10 +18,6 @@ bool still_waiting(const engine::Object* passenger) {
     return passenger && passenger->active() && !passenger->pending_destroy();
 }
 
-bool walking_aboard(const engine::Object& passenger) {
-    const auto* walker = passenger.get<PickUpPassenger>();
-    return walker && walker->enabled();
-}
 
 // The level's own passengers, as its record lists them; none in free mode.
 const std::vector<engine::ObjectRef>* level_passengers(const GamePlayPickDrop& level) {
@@ -31,6 +29,20 @@ const std::vector<engine::ObjectRef>* level_passengers(const GamePlayPickDrop& l
 }
 
 }  // namespace
+
+bool ObjectiveText::walking_aboard(const engine::Object& passenger) {
+    // Found once a passenger: components are only ever added to an object.
+    const engine::ObjectRef ref = passenger.ref();
+    for (const auto& [known, walker] : walkers_)
+        if (known == ref) return walker->enabled();
+    const auto* walker = passenger.get<PickUpPassenger>();
+    if (!walker) return false;
+    // Passengers come and go in free mode: only those still there are kept.
+    walkers_.erase(std::remove_if(walkers_.begin(), walkers_.end(), [](const auto& w) { return !w.first.get(); }),
+                   walkers_.end());
+    walkers_.emplace_back(ref, walker);
+    return walker->enabled();
+}
 
 GamePlayPickDrop* ObjectiveText::level() {
     if (!level_) level_ = find_component<GamePlayPickDrop>();

@@ -4,6 +4,8 @@
 // of the level's), the drop-off, the passengers getting off, the finish.
 // Empty once the level is over, when its panel speaks.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
@@ -13,6 +15,7 @@ namespace game {
 
 class GamePlayPickDrop;
 class pickAndDropMainScript;
+class PickUpPassenger;
 
 class ObjectiveText : public engine::Component {
 public:
@@ -40,6 +43,8 @@ private:
     engine::CompRef<GamePlayPickDrop> level_;
     engine::CompRef<pickAndDropMainScript> bus_script_;
     std::string line_;
+    bool walking_aboard(const engine::Object& passenger);
+    std::vector<std::pair<engine::ObjectRef, const PickUpPassenger*>> walkers_;
 };
 
 }  // namespace game

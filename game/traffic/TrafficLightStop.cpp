@@ -31,8 +31,14 @@ engine::Vec3 flat(engine::Vec3 v) {
 bool TrafficLightStop::green() const {
     const engine::Object* head = faults_.object(*this, &TrafficLightStop::light);
     if (!head) return true;
-    if (const auto* one = head->get<TrafficLightsControl>()) return lamp_on(one->green);
-    if (const auto* crossing = head->get<TrafficLightsControl1>()) return lamp_on(crossing->green);
+    if (!(head->ref() == head_) || head->components().size() != head_components_) {
+        head_ = head->ref();
+        head_components_ = head->components().size();
+        one_ = head->get<TrafficLightsControl>();
+        crossing_ = head->get<TrafficLightsControl1>();
+    }
+    if (one_) return lamp_on(one_->green);
+    if (crossing_) return lamp_on(crossing_->green);
     faults_.field(*this, &TrafficLightStop::light, "carries no traffic light head");
     return true;
 }

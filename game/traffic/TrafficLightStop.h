@@ -21,6 +21,9 @@ class PathMover;
 
 namespace game {
 
+class TrafficLightsControl;
+class TrafficLightsControl1;
+
 class TrafficLightStop : public engine::Component {
 public:
     // The object carrying the TrafficLightsControl or TrafficLightsControl1
@@ -47,6 +50,12 @@ private:
 
     std::vector<engine::CompRef<engine::PathMover>> queue_;
     mutable ConfigFaults faults_{"TRAFFIC"};
+    // The head's controllers, found again only when the head or its list of
+    // components changes (components are only ever added to an object).
+    mutable engine::ObjectRef head_;
+    mutable std::size_t head_components_ = 0;
+    mutable const TrafficLightsControl* one_ = nullptr;
+    mutable const TrafficLightsControl1* crossing_ = nullptr;
 };
 
 }  // namespace game
