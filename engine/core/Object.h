@@ -13,8 +13,23 @@
 namespace engine {
 
 class Component;
+class Object;
 class Scene;
 struct TypeInfo;
+
+// ---- transform change notice ----
+// Told when an object's world transform goes stale: it or a parent was set
+// from code, or it changed parents. Told once until something reads the
+// world transform again, so a listener reads it after each notice to hear
+// of the next change. Called in the middle of a transform write: it may
+// only take note, not read or change transforms.
+class TransformListener {
+public:
+    virtual void transform_stale(Object& object) = 0;
+
+protected:
+    ~TransformListener() = default;
+};
 
 class Object {
 public:
@@ -129,6 +144,11 @@ public:
     bool indexed() const { return indexed_; }
     void set_indexed(bool indexed) { indexed_ = indexed; }
 
+    // ---- transform change notice ----
+    // One listener an object (the physics world's); nullptr for none.
+    void set_transform_listener(TransformListener* listener) { transform_listener_ = listener; }
+    TransformListener* transform_listener() const { return transform_listener_; }
+
 private:
     void touch_transform() { ++transform_version_; }
     // The world transform is kept until the object or one of its parents
@@ -139,6 +159,7 @@ private:
         world_stale_ = true;
         matrix_stale_ = true;
         inverse_stale_ = true;
+        if (transform_listener_) transform_listener_->transform_stale(*this);
         for (auto& c : children_) c->mark_world_stale();
     }
     void update_world() const;
@@ -176,6 +197,8 @@ private:
     mutable std::uint64_t world_version_ = 0;
     std::uint32_t slot_index_ = 0;
     std::uint32_t slot_generation_ = 0;
+    // ---- transform change notice ----
+    TransformListener* transform_listener_ = nullptr;
 };
 
 }  // namespace engine

@@ -33,7 +33,10 @@ void PhysicsWorld::Impl::rebuild_body(BodyEntry& b, const BodyState& want) {
         linear = b.body->getLinearVelocity();
         angular = b.body->getAngularVelocity();
     }
-    if (b.in_world) world->removeRigidBody(b.body.get());
+    if (b.in_world) {
+        world->removeRigidBody(b.body.get());
+        objects_changed(-1);
+    }
     b.in_world = false;
     b.state = want;
 
@@ -89,7 +92,9 @@ void PhysicsWorld::Impl::rebuild_body(BodyEntry& b, const BodyState& want) {
     const Role role = want.kinematic ? Role::kinematic : Role::dynamic;
     b.link.role = role;
     world->addRigidBody(b.body.get(), group_of(role), mask_of(role));
+    objects_changed(1);
     b.in_world = true;
+    b.pose_changed = true;
     if (want.kinematic) {
         b.body->setLinearVelocity(btVector3(0, 0, 0));
         b.body->setAngularVelocity(btVector3(0, 0, 0));
@@ -155,6 +160,7 @@ void PhysicsWorld::Impl::update_body(BodyEntry& b) {
     if (v == b.version) return;
     // Code moved the object: the body follows (a teleport for dynamic bodies).
     b.version = v;
+    b.pose_changed = true;
     const btTransform pose = body_frame(*o, b.state.center_of_mass);
     b.motion->pose = pose;
     b.body->activate(true);
@@ -194,6 +200,7 @@ void PhysicsWorld::teleported(RigidBody& body) {
     b.body->clearForces();
     b.body->activate(true);
     b.version = chain_version(o);
+    b.pose_changed = true;
     if (b.in_world) impl_->world->updateSingleAabb(b.body.get());
 }
 
