@@ -146,16 +146,45 @@ void PhysicsWorld::Impl::apply_properties(BodyEntry& b, bool force) {
     if (!b.state.kinematic) body.activate(true);
 }
 
+namespace {
+
+BodyFields raw_fields(const RigidBody& rb) {
+    BodyFields f;
+    f.mass = rb.mass;
+    f.kinematic = rb.kinematic;
+    f.center_of_mass = rb.center_of_mass;
+    BodyProperties& p = f.properties;
+    p.freeze[0] = rb.freeze_position_x;
+    p.freeze[1] = rb.freeze_position_y;
+    p.freeze[2] = rb.freeze_position_z;
+    p.freeze[3] = rb.freeze_rotation_x;
+    p.freeze[4] = rb.freeze_rotation_y;
+    p.freeze[5] = rb.freeze_rotation_z;
+    p.use_gravity = rb.use_gravity;
+    p.linear_damping = rb.linear_damping;
+    p.angular_damping = rb.angular_damping;
+    p.friction = rb.friction;
+    p.restitution = rb.restitution;
+    return f;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::update_body(BodyEntry& b) {
     if (!b.component) return;
     // A registered component is on its object until it goes.
     Object* o = &b.component->object();
-    const BodyState want = wanted_state(b);
-    if (!b.body || b.shape_dirty || !(want == b.state)) {
-        rebuild_body(b, want);
-        return;
+    const BodyFields fields = raw_fields(*b.component);
+    if (!b.body || b.shape_dirty || !b.fields_known || !(fields == b.fields)) {
+        const BodyState want = wanted_state(b);
+        if (!b.body || b.shape_dirty || !(want == b.state)) {
+            rebuild_body(b, want);
+        } else {
+            apply_properties(b, false);
+        }
+        b.fields = fields;
+        b.fields_known = true;
     }
-    apply_properties(b, false);
     const std::uint64_t v = chain_version(o);
     if (v == b.version) return;
     // Code moved the object: the body follows (a teleport for dynamic bodies).

@@ -103,6 +103,16 @@ struct BodyProperties {
     bool operator==(const BodyProperties&) const = default;
 };
 
+// A RigidBody's fields as last applied, raw: when none changed, neither
+// the wanted state nor the properties need working out again.
+struct BodyFields {
+    float mass = 0.0f;
+    bool kinematic = false;
+    Vec3 center_of_mass{0.0f};
+    BodyProperties properties;
+    bool operator==(const BodyFields&) const = default;
+};
+
 struct BodyEntry {
     RigidBody* component = nullptr;
     ObjectRef object;
@@ -119,6 +129,8 @@ struct BodyEntry {
     Link link;
     std::uint64_t version = ~0ull;  // object transform versions when last read or written
     bool pose_changed = true;       // its triggers must follow it this step
+    BodyFields fields;
+    bool fields_known = false;
 };
 
 // The Bullet objects whose boxes may change in a step (bodies and the

@@ -197,8 +197,11 @@ void PhysicsWorld::Impl::prepare() {
     }
     queued.clear();
     for (ColliderEntry* c : polled) gather(*c);
+    // A collider on its body's own object moves with the body and nothing
+    // else (pose_triggers); the others have moved in their body or in the world.
     for (ObjectWatch* w : moved)
-        for (ColliderEntry* c : w->colliders) gather(*c);
+        for (ColliderEntry* c : w->colliders)
+            if (!c->body || c->body->object.get() != w->object) gather(*c);
     // In the order of the world's list, as the walk over every collider went:
     // it is the order colliders join Bullet and their boxes move.
     std::sort(work.begin(), work.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->index < b->index; });
