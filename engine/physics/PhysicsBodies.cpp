@@ -200,7 +200,7 @@ void PhysicsWorld::Impl::update_body(BodyEntry& b) {
 
 void PhysicsWorld::Impl::write_back() {
     for (auto& b : bodies) {
-        if (!b->in_world || b->state.kinematic || !b->body->isActive()) continue;
+        if (b->state.kinematic || !b->in_world || !b->body->isActive()) continue;
         Object* o = b->object.get();
         if (!o) continue;
         const btTransform t = b->body->getWorldTransform() * com_offset(-b->state.center_of_mass);

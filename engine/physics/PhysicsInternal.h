@@ -129,6 +129,7 @@ struct BodyEntry {
     Link link;
     std::uint64_t version = ~0ull;  // object transform versions when last read or written
     bool pose_changed = true;       // its triggers must follow it this step
+    int triggers = 0;               // of its colliders, those that are triggers placed in the world
     BodyFields fields;
     bool fields_known = false;
 };

@@ -35,6 +35,7 @@ void PhysicsWorld::Impl::unplace(ColliderEntry& c) {
         world->removeCollisionObject(c.standalone.get());
         c.standalone.reset();
         objects_changed(-1);
+        if (c.body) --c.body->triggers;
     }
     if (c.body) {
         if (c.in_compound && c.body->shape && c.body->shape->isCompound())
@@ -232,6 +233,7 @@ void PhysicsWorld::Impl::place(ColliderEntry& c) {
     c.standalone->setUserPointer(&c.link);
     world->addCollisionObject(c.standalone.get(), group_of(Role::body_trigger), trigger_mask(c, Role::body_trigger));
     objects_changed(1);
+    ++c.body->triggers;
     c.standalone->forceActivationState(DISABLE_DEACTIVATION);
     c.posed_step = steps;
 }

@@ -201,7 +201,7 @@ void PhysicsWorld::Impl::prepare() {
     // else (pose_triggers); the others have moved in their body or in the world.
     for (ObjectWatch* w : moved)
         for (ColliderEntry* c : w->colliders)
-            if (!c->body || c->body->object.get() != w->object) gather(*c);
+            if (!c->body || &c->body->component->object() != w->object) gather(*c);
     // In the order of the world's list, as the walk over every collider went:
     // it is the order colliders join Bullet and their boxes move.
     std::sort(work.begin(), work.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->index < b->index; });
@@ -221,8 +221,10 @@ void PhysicsWorld::Impl::prepare() {
         w->object->world_version();
     }
     moved.clear();
-    for (auto& b : bodies) update_body(*b);
-    for (auto& b : bodies) pose_triggers(*b);
+    for (auto& b : bodies) {
+        update_body(*b);
+        pose_triggers(*b);
+    }
 }
 
 // A body's triggers go where the body will be during the step: a kinematic
@@ -230,9 +232,9 @@ void PhysicsWorld::Impl::prepare() {
 // body that stands still stay where they are.
 void PhysicsWorld::Impl::pose_triggers(BodyEntry& b) {
     if (!b.body) return;
-    const bool moving = b.pose_changed || (!b.state.kinematic && b.body->isActive());
+    const bool moving = b.pose_changed;
     b.pose_changed = false;
-    if (!moving) return;
+    if (b.triggers == 0 || !(moving || (!b.state.kinematic && b.body->isActive()))) return;
     const btTransform& frame = b.state.kinematic ? b.motion->pose : b.body->getWorldTransform();
     for (ColliderEntry* c : b.colliders) {
         if (!c->standalone) continue;
