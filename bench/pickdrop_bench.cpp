@@ -5,13 +5,17 @@
 // autopilot's work, so it is the fair reference for what the autopilot costs.
 #include <benchmark/benchmark.h>
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/App.h"
@@ -20,7 +24,9 @@
 #include "engine/content/SceneFile.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/Store.h"
+#include "engine/vehicle/BusVehicle.h"
 #include "engine/vehicle/OnScreenControls.h"
+#include "engine/vehicle/VehicleRaycaster.h"
 #include "game/pickdrop/Autopilot.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
 #include "game/state/SavedKeys.h"
@@ -129,6 +135,343 @@ struct BulletClock {
     }
 };
 
+// ---- The bare physics of the same bodies ----------------------------------
+//
+// A second Bullet world built from the scene's own: every collision object
+// copied with its shape, pose, flags, pair groups, mass and surface, the
+// bus's raycast vehicle with the same wheels, and nothing of the engine
+// around them. The scene's frames are recorded once (what every object that
+// is not simulated by Bullet itself was moved to before each step, and what
+// the vehicle's wheels were asked for), then played back on the copy, step
+// by step: moving those objects, the vehicle's update and Bullet's step are
+// all that a program needs to simulate these bodies, so that is the bare
+// step the frame is compared with.
+
+// One step's worth of input for the copy.
+struct RecordedStep {
+    std::vector<std::pair<int, btTransform>> moved;  // index into the copy, new pose
+    std::vector<int> removed;                        // copies whose originals left the scene
+    std::vector<std::array<btScalar, 3>> wheels;     // engine force, brake, steering
+};
+
+// Bullet's pair groups, and a body never meets the triggers it carries
+// (objects of one owner share a number; 0 is nobody's).
+struct OwnerFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const int a = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex();
+        const int b = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex();
+        return a == 0 || a != b;
+    }
+};
+
+class BareWorld {
+public:
+    // Copies `scene` (its objects as they stand now) and the vehicle on `chassis`.
+    BareWorld(btDiscreteDynamicsWorld& scene, const btRaycastVehicle* vehicle) {
+        broadphase_.m_prediction = engine::PhysicsSettings{}.dbvt_prediction;
+        broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+        world_.setGravity(scene.getGravity());
+        world_.setForceUpdateAllAabbs(false);
+        const btCollisionObjectArray& objects = scene.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) copy(objects[i]);
+        share_owners(scene);
+        if (vehicle) copy_vehicle(*vehicle);
+    }
+    ~BareWorld() {
+        if (vehicle_) world_.removeAction(vehicle_.get());
+        for (int i = world_.getNumCollisionObjects() - 1; i >= 0; --i)
+            world_.removeCollisionObject(world_.getCollisionObjectArray()[i]);
+    }
+
+    std::size_t size() const { return copies_.size(); }
+    // Where the copy's bus is (the origin of its chassis), or nothing without a vehicle.
+    std::optional<btVector3> bus_position() const {
+        if (!vehicle_) return std::nullopt;
+        return vehicle_->getRigidBody()->getWorldTransform().getOrigin();
+    }
+    // Shapes the copy could not make its own and shares with the scene.
+    std::size_t shared_shapes() const { return shared_shapes_; }
+    // The copy of a scene object, or -1.
+    int index_of(const btCollisionObject* original) const {
+        const auto it = index_.find(original);
+        return it == index_.end() ? -1 : it->second;
+    }
+    const btCollisionObject* original(int i) const { return originals_[static_cast<std::size_t>(i)]; }
+    // Whether Bullet moves this object itself (a dynamic body) rather than its owner.
+    bool simulated(int i) const {
+        const btCollisionObject* o = originals_[static_cast<std::size_t>(i)];
+        return btRigidBody::upcast(o) && !o->isStaticOrKinematicObject();
+    }
+
+    void step(const RecordedStep& s, btScalar dt) {
+        for (int i : s.removed) world_.removeCollisionObject(copies_[static_cast<std::size_t>(i)].get());
+        for (const auto& [i, pose] : s.moved) {
+            btCollisionObject* o = copies_[static_cast<std::size_t>(i)].get();
+            o->setWorldTransform(pose);
+            // Sleeping objects keep their boxes until told.
+            if (!o->isActive()) world_.updateSingleAabb(o);
+        }
+        if (vehicle_) {
+            for (std::size_t w = 0; w < s.wheels.size() && static_cast<int>(w) < vehicle_->getNumWheels(); ++w) {
+                const int k = static_cast<int>(w);
+                vehicle_->applyEngineForce(s.wheels[w][0], k);
+                vehicle_->setBrake(s.wheels[w][1], k);
+                vehicle_->setSteeringValue(s.wheels[w][2], k);
+            }
+            vehicle_->updateVehicle(dt);
+        }
+        world_.stepSimulation(dt, 0, dt);
+    }
+
+private:
+    // The copy's own shapes: the scene's go with objects that leave it
+    // (a walker the bus touched) while the copy still has steps to play.
+    btCollisionShape* own(const btCollisionShape* shape) {
+        std::unique_ptr<btCollisionShape> mine;
+        switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE: {
+                const auto* box = static_cast<const btBoxShape*>(shape);
+                auto copy = std::make_unique<btBoxShape>(box->getHalfExtentsWithMargin());
+                copy->setMargin(box->getMargin());
+                mine = std::move(copy);
+                break;
+            }
+            case SPHERE_SHAPE_PROXYTYPE:
+                mine = std::make_unique<btSphereShape>(static_cast<const btSphereShape*>(shape)->getRadius());
+                break;
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+                if (capsule->getUpAxis() == 1)
+                    mine = std::make_unique<btCapsuleShape>(capsule->getRadius(), 2 * capsule->getHalfHeight());
+                break;
+            }
+            case EMPTY_SHAPE_PROXYTYPE: mine = std::make_unique<btEmptyShape>(); break;
+            case COMPOUND_SHAPE_PROXYTYPE: {
+                const auto* compound = static_cast<const btCompoundShape*>(shape);
+                auto copy = std::make_unique<btCompoundShape>(true, compound->getNumChildShapes());
+                for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                    copy->addChildShape(compound->getChildTransform(i), own(compound->getChildShape(i)));
+                mine = std::move(copy);
+                break;
+            }
+            default: break;
+        }
+        if (!mine) {
+            ++shared_shapes_;
+            return const_cast<btCollisionShape*>(shape);
+        }
+        shapes_.push_back(std::move(mine));
+        return shapes_.back().get();
+    }
+
+    void copy(const btCollisionObject* o) {
+        std::unique_ptr<btCollisionObject> c;
+        if (const btRigidBody* body = btRigidBody::upcast(o)) {
+            const btScalar inv = body->getInvMass();
+            const btVector3 inv_inertia = body->getInvInertiaDiagLocal();
+            const auto invert = [](btScalar v) { return v != 0 ? 1 / v : btScalar(0); };
+            btRigidBody::btRigidBodyConstructionInfo info(
+                invert(inv), nullptr, own(o->getCollisionShape()),
+                btVector3(invert(inv_inertia.x()), invert(inv_inertia.y()), invert(inv_inertia.z())));
+            info.m_startWorldTransform = o->getWorldTransform();
+            info.m_friction = body->getFriction();
+            info.m_restitution = body->getRestitution();
+            info.m_linearDamping = body->getLinearDamping();
+            info.m_angularDamping = body->getAngularDamping();
+            auto copy = std::make_unique<btRigidBody>(info);
+            copy->setCollisionFlags(o->getCollisionFlags());
+            copy->setLinearFactor(body->getLinearFactor());
+            copy->setAngularFactor(body->getAngularFactor());
+            copy->setLinearVelocity(body->getLinearVelocity());
+            copy->setAngularVelocity(body->getAngularVelocity());
+            copy->setFlags(body->getFlags());
+            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            world_.addRigidBody(copy.get(),
+                                proxy ? proxy->m_collisionFilterGroup : int(btBroadphaseProxy::DefaultFilter),
+                                proxy ? proxy->m_collisionFilterMask : int(btBroadphaseProxy::AllFilter));
+            copy->setGravity(body->getGravity());
+            c = std::move(copy);
+        } else {
+            c = std::make_unique<btCollisionObject>();
+            c->setCollisionShape(own(o->getCollisionShape()));
+            c->setWorldTransform(o->getWorldTransform());
+            c->setCollisionFlags(o->getCollisionFlags());
+            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            world_.addCollisionObject(c.get(),
+                                      proxy ? proxy->m_collisionFilterGroup : int(btBroadphaseProxy::DefaultFilter),
+                                      proxy ? proxy->m_collisionFilterMask : int(btBroadphaseProxy::AllFilter));
+        }
+        // As Bullet would keep them: what is static sleeps (a trigger that
+        // stands still too: an awake body still meets it), the rest as the scene has it.
+        if (o->isStaticObject())
+            c->forceActivationState(ISLAND_SLEEPING);
+        else
+            c->forceActivationState(o->getActivationState());
+        index_[o] = static_cast<int>(copies_.size());
+        originals_.push_back(o);
+        copies_.push_back(std::move(c));
+    }
+
+    // The scene's own pair filter tells which triggers ride on which body:
+    // a trigger that the groups let meet a body, but the filter keeps apart, is that body's.
+    void share_owners(btDiscreteDynamicsWorld& scene) {
+        btOverlapFilterCallback* scene_filter =
+            scene.getBroadphase()->getOverlappingPairCache()->getOverlapFilterCallback();
+        if (!scene_filter) return;
+        int next = 1;
+        std::unordered_map<const btCollisionObject*, int> owner;
+        for (std::size_t t = 0; t < originals_.size(); ++t) {
+            const btCollisionObject* trigger = originals_[t];
+            if (btRigidBody::upcast(trigger) || !trigger->getBroadphaseHandle()) continue;
+            for (std::size_t b = 0; b < originals_.size(); ++b) {
+                const btCollisionObject* body = originals_[b];
+                if (!btRigidBody::upcast(body) || body->isStaticObject() || !body->getBroadphaseHandle()) continue;
+                btBroadphaseProxy* p0 = const_cast<btCollisionObject*>(trigger)->getBroadphaseHandle();
+                btBroadphaseProxy* p1 = const_cast<btCollisionObject*>(body)->getBroadphaseHandle();
+                const bool groups = (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) &&
+                                    (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+                if (!groups || scene_filter->needBroadphaseCollision(p0, p1)) continue;
+                auto [it, fresh] = owner.try_emplace(body, next);
+                if (fresh) ++next;
+                copies_[b]->setUserIndex(it->second);
+                copies_[t]->setUserIndex(it->second);
+                break;
+            }
+        }
+    }
+
+    void copy_vehicle(const btRaycastVehicle& original) {
+        const int chassis = index_of(original.getRigidBody());
+        if (chassis < 0) return;
+        auto* body = btRigidBody::upcast(copies_[static_cast<std::size_t>(chassis)].get());
+        raycaster_ = std::make_unique<engine::VehicleRaycaster>(world_, body);
+        btRaycastVehicle::btVehicleTuning tuning;
+        vehicle_ = std::make_unique<btRaycastVehicle>(tuning, body, raycaster_.get());
+        vehicle_->setCoordinateSystem(original.getRightAxis(), original.getUpAxis(), original.getForwardAxis());
+        for (int i = 0; i < original.getNumWheels(); ++i) {
+            const btWheelInfo& w = original.getWheelInfo(i);
+            vehicle_->addWheel(w.m_chassisConnectionPointCS, w.m_wheelDirectionCS, w.m_wheelAxleCS,
+                               w.m_suspensionRestLength1, w.m_wheelsRadius, tuning, w.m_bIsFrontWheel);
+            btWheelInfo& mine = vehicle_->getWheelInfo(i);
+            mine = w;
+            mine.m_raycastInfo.m_groundObject = nullptr;
+        }
+        body->forceActivationState(DISABLE_DEACTIVATION);
+    }
+
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_{&config_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    OwnerFilter filter_;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+    std::size_t shared_shapes_ = 0;
+    std::vector<std::unique_ptr<btCollisionObject>> copies_;
+    std::vector<const btCollisionObject*> originals_;
+    std::unordered_map<const btCollisionObject*, int> index_;
+    std::unique_ptr<engine::VehicleRaycaster> raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+};
+
+// Records, at the start of each of Bullet's steps in the scene (after the
+// engine placed everything and the vehicle was updated), what the copy needs.
+struct StepRecorder {
+    BareWorld* bare = nullptr;
+    const btRaycastVehicle* vehicle = nullptr;
+    std::vector<btTransform> last;
+    std::vector<RecordedStep> steps;
+
+    btDiscreteDynamicsWorld* scene = nullptr;
+    std::vector<const btCollisionObject*> present;  // the scene's objects at the last step
+    std::vector<bool> gone;
+
+    void start(btDiscreteDynamicsWorld& world, BareWorld& copy, const btRaycastVehicle* car) {
+        scene = &world;
+        bare = &copy;
+        vehicle = car;
+        present = objects();
+        gone.assign(copy.size(), false);
+        for (int i = 0; i < static_cast<int>(copy.size()); ++i) last.push_back(copy.original(i)->getWorldTransform());
+        world.setInternalTickCallback(&StepRecorder::pre, this, true);
+    }
+    void stop() { scene->setInternalTickCallback(nullptr, nullptr, true); }
+
+    std::vector<const btCollisionObject*> objects() const {
+        const btCollisionObjectArray& a = scene->getCollisionObjectArray();
+        std::vector<const btCollisionObject*> list(static_cast<std::size_t>(a.size()));
+        for (int i = 0; i < a.size(); ++i) list[static_cast<std::size_t>(i)] = a[i];
+        return list;
+    }
+
+    static void pre(btDynamicsWorld* world, btScalar) {
+        static_cast<StepRecorder*>(world->getWorldUserInfo())->record();
+    }
+    void record() {
+        RecordedStep s;
+        // Objects that left the scene leave the copy at the same step (and
+        // are not read again); objects added since the copy was made are not in it.
+        std::vector<const btCollisionObject*> now = objects();
+        if (now != present) {
+            std::unordered_map<const btCollisionObject*, bool> here;
+            for (const btCollisionObject* o : now) here[o] = true;
+            for (int i = 0; i < static_cast<int>(bare->size()); ++i)
+                if (!gone[static_cast<std::size_t>(i)] && !here.count(bare->original(i))) {
+                    gone[static_cast<std::size_t>(i)] = true;
+                    s.removed.push_back(i);
+                }
+            present = std::move(now);
+        }
+        for (int i = 0; i < static_cast<int>(bare->size()); ++i) {
+            if (gone[static_cast<std::size_t>(i)] || bare->simulated(i)) continue;
+            const btTransform& pose = bare->original(i)->getWorldTransform();
+            btTransform& was = last[static_cast<std::size_t>(i)];
+            if (pose.getOrigin() == was.getOrigin() && pose.getBasis()[0] == was.getBasis()[0] &&
+                pose.getBasis()[1] == was.getBasis()[1] && pose.getBasis()[2] == was.getBasis()[2])
+                continue;
+            was = pose;
+            s.moved.emplace_back(i, pose);
+        }
+        if (vehicle)
+            for (int w = 0; w < vehicle->getNumWheels(); ++w) {
+                const btWheelInfo& info = vehicle->getWheelInfo(w);
+                s.wheels.push_back({info.m_engineForce, info.m_brake, info.m_steering});
+            }
+        steps.push_back(std::move(s));
+    }
+};
+
+// The bare step of the level's bodies over the frames that `level` is about
+// to play (its warm-up done): the level's frames are run and recorded,
+// untimed, then played back on the copy, timed. Seconds per step, and the
+// number of steps.
+std::pair<double, std::size_t> bare_step_seconds(benchmark::State& state, Level& level,
+                                                 const std::function<void()>& step, int frames) {
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::of(level.runtime());
+    if (!physics) return {0.0, 0};
+    const auto* bus = level.runtime().find_component<engine::BusVehicle>();
+    const btRaycastVehicle* vehicle = bus ? bus->bullet_vehicle() : nullptr;
+    BareWorld bare(physics->bullet_world(), vehicle);
+    StepRecorder recorder;
+    recorder.start(physics->bullet_world(), bare, vehicle);
+    for (int i = 0; i < frames; ++i) step();
+    recorder.stop();
+    state.counters["bare_objects"] = static_cast<double>(bare.size());
+    state.counters["bare_shared_shapes"] = static_cast<double>(bare.shared_shapes());
+    const auto dt = static_cast<btScalar>(physics->settings().fixed_step);
+    const auto began = std::chrono::steady_clock::now();
+    for (const RecordedStep& s : recorder.steps) bare.step(s, dt);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const std::size_t n = recorder.steps.size();
+    // How far the copy's bus ended from the scene's: whether the copy drove the same drive.
+    if (const auto at = bare.bus_position(); at && vehicle)
+        state.counters["bare_bus_apart_m"] = (*at - vehicle->getRigidBody()->getWorldTransform().getOrigin()).length();
+    return {n ? seconds / static_cast<double>(n) : 0.0, n};
+}
+
 void BM_PickDropFrame(benchmark::State& state) {
     const auto mode = static_cast<Mode>(state.range(0));
     engine::Vec3 recorded_end(0.0f);
@@ -139,17 +482,19 @@ void BM_PickDropFrame(benchmark::State& state) {
         return;
     }
     // Frame i plays back what was held after frame i - 1, which is what its physics read.
-    std::size_t at = 0;
-    auto step = [&] {
-        if (mode == kPlayedBack) level.hold(drive[at]);
-        ++at;
-        level.frame();
+    const auto stepper = [&drive, mode](Level& l, std::size_t& at) {
+        return [&drive, mode, &l, &at] {
+            if (mode == kPlayedBack) l.hold(drive[at]);
+            ++at;
+            l.frame();
+        };
     };
+    std::size_t at = 0;
+    const auto step = stepper(level, at);
     for (int i = 1; i < kWarmUpFrames; ++i) step();
     const engine::Vec3 start = level.bus_position();
     // Bullet's own step of the scene's bodies (the world's internal tick,
-    // from its first callback to its last), timed inside the same frames:
-    // the bare physics that the rest of the frame is compared with.
+    // from its first callback to its last), timed inside the same frames.
     BulletClock bullet;
     engine::PhysicsWorld* physics = engine::PhysicsWorld::of(level.runtime());
     if (physics) bullet.attach(physics->bullet_world());
@@ -166,6 +511,19 @@ void BM_PickDropFrame(benchmark::State& state) {
     const auto* controller = level.runtime().find_component<game::GamePlayPickDrop>();
     state.counters["level_over"] = controller && controller->gameOver ? 1.0 : 0.0;
     if (mode == kPlayedBack) state.counters["bus_apart_m"] = glm::distance(level.bus_position(), recorded_end);
+
+    // The same frames again in a twin of the level, for the bare world of its bodies.
+    Level twin(mode == kAutopilot);
+    std::size_t twin_at = 0;
+    const auto twin_step = stepper(twin, twin_at);
+    if (!twin.ok()) return;
+    for (int i = 1; i < kWarmUpFrames; ++i) twin_step();
+    const auto [bare_s, bare_steps] = bare_step_seconds(state, twin, twin_step, static_cast<int>(state.iterations()));
+    state.counters["bare_us"] = bare_s * 1e6;
+    state.counters["steps_per_frame"] = static_cast<double>(bare_steps) / frames;
+    // The whole frame against the bare physics of the steps it took.
+    state.counters["frame_per_bare"] =
+        bare_s > 0.0 ? (frames_s / frames) / (bare_s * static_cast<double>(bare_steps) / frames) : 0.0;
 }
 BENCHMARK(BM_PickDropFrame)
     ->ArgName("mode")

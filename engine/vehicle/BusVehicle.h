@@ -77,6 +77,9 @@ public:
     bool wheel_on_ground(std::size_t i) const;
     Vec3 wheel_position(std::size_t i) const;
     Quat wheel_rotation(std::size_t i) const;
+    // Bullet's vehicle as built (null until the first step), for measuring
+    // the bare physics of the same bus.
+    const btRaycastVehicle* bullet_vehicle() const { return vehicle_.get(); }
 
     void on_enable() override;
     void on_disable() override;
