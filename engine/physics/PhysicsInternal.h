@@ -82,7 +82,6 @@ struct ColliderEntry {
     bool queued = false;           // in the world's list for the next prepare
     bool polled = false;           // looked at every step (meshes, unwatched objects)
     bool in_work = false;          // in this prepare's list
-    std::uint64_t posed_step = ~0ull;  // the step a body trigger was last given a new pose for
 };
 
 struct BodyState {
@@ -143,7 +142,6 @@ struct BoxList {
     std::vector<btCollisionObject*> objects;
     bool dirty = true;
     int owned = 0;  // Bullet objects the world made and added; any other makes Bullet walk all
-    const std::uint64_t* step = nullptr;
     void rebuild();
 };
 

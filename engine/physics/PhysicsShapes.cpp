@@ -235,7 +235,6 @@ void PhysicsWorld::Impl::place(ColliderEntry& c) {
     objects_changed(1);
     ++c.body->triggers;
     c.standalone->forceActivationState(DISABLE_DEACTIVATION);
-    c.posed_step = steps;
 }
 
 // A placed collider whose shape or transform changed since it was placed.

@@ -68,10 +68,14 @@ public:
         if (boxes_.dirty) boxes_.rebuild();
         for (btCollisionObject* o : boxes_.objects) {
             if (!o->isActive()) continue;
-            const Link* link = link_of(o);
-            if (link && link->role == Role::body_trigger && link->collider &&
-                link->collider->posed_step != *boxes_.step)
-                continue;
+            // The list holds bodies and the triggers they carry; a trigger's
+            // box moves only when the world gave it a new pose since its last
+            // update (Bullet counts every pose set, and the count is kept in
+            // the object's third user index).
+            if (o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT) {
+                if (o->getUpdateRevisionInternal() == o->getUserIndex3()) continue;
+                o->setUserIndex3(o->getUpdateRevisionInternal());
+            }
             updateSingleAabb(o);
         }
     }
@@ -123,7 +127,6 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Runtime& rt, PhysicsSettings s)
     }
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     boxes.bodies = &bodies;
-    boxes.step = &steps;
     world = std::make_unique<TriggerAwareWorld>(&dispatcher, broadphase.get(), &solver, &config, boxes);
     world->setGravity(to_bt(settings.gravity));
     // Sleeping and static objects keep their boxes; moved ones are updated where they move.
@@ -239,7 +242,6 @@ void PhysicsWorld::Impl::pose_triggers(BodyEntry& b) {
     for (ColliderEntry* c : b.colliders) {
         if (!c->standalone) continue;
         c->standalone->setWorldTransform(frame * c->child_local);
-        c->posed_step = steps;
     }
 }
 
