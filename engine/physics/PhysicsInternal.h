@@ -80,6 +80,7 @@ struct ColliderEntry {
     std::uint64_t version = ~0ull;                         // transform versions when last placed
     ObjectWatch* watch = nullptr;  // nullptr: its object has another listener, so it is polled
     bool queued = false;           // in the world's list for the next prepare
+    bool edited = false;           // a field of its shape may have been written since it was placed
     bool polled = false;           // looked at every step (meshes, unwatched objects)
     bool in_work = false;          // in this prepare's list
 };
@@ -128,7 +129,7 @@ struct BodyEntry {
     Link link;
     std::uint64_t version = ~0ull;  // object transform versions when last read or written
     bool pose_changed = true;       // its triggers must follow it this step
-    int triggers = 0;               // of its colliders, those that are triggers placed in the world
+    std::vector<ColliderEntry*> carried;  // of its colliders, the triggers placed in the world
     BodyFields fields;
     bool fields_known = false;
 };

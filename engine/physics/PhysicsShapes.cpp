@@ -35,7 +35,10 @@ void PhysicsWorld::Impl::unplace(ColliderEntry& c) {
         world->removeCollisionObject(c.standalone.get());
         c.standalone.reset();
         objects_changed(-1);
-        if (c.body) --c.body->triggers;
+        if (c.body) {
+            auto& carried = c.body->carried;
+            carried.erase(std::remove(carried.begin(), carried.end(), &c), carried.end());
+        }
     }
     if (c.body) {
         if (c.in_compound && c.body->shape && c.body->shape->isCompound())
@@ -233,7 +236,7 @@ void PhysicsWorld::Impl::place(ColliderEntry& c) {
     c.standalone->setUserPointer(&c.link);
     world->addCollisionObject(c.standalone.get(), group_of(Role::body_trigger), trigger_mask(c, Role::body_trigger));
     objects_changed(1);
-    ++c.body->triggers;
+    c.body->carried.push_back(&c);
     c.standalone->forceActivationState(DISABLE_DEACTIVATION);
 }
 
@@ -241,8 +244,10 @@ void PhysicsWorld::Impl::place(ColliderEntry& c) {
 void PhysicsWorld::Impl::refresh(ColliderEntry& c) {
     // A registered component is on its object until it goes.
     Object* o = &c.component->object();
-    const ColliderShape params = c.component->shape();
-    const std::uint64_t v = c.body ? relative_version(o, c.body->object.get()) : chain_version(o);
+    const std::uint64_t v = c.body ? relative_version(o, &c.body->component->object()) : chain_version(o);
+    // Its fields are looked at only when one was written.
+    if (!c.edited && v == c.version) return;
+    const ColliderShape params = c.edited ? c.component->shape() : c.built_shape;
     if (params == c.built_shape && v == c.version) return;
     if (!(params == c.built_shape) || glm::abs(o->lossy_scale()) != c.built_scale) {
         BodyEntry* owner = c.body;

@@ -16,8 +16,7 @@ void physics_detail::BoxList::rebuild() {
     for (const auto& b : *bodies) {
         if (!b->in_world) continue;
         objects.push_back(b->body.get());
-        for (ColliderEntry* c : b->colliders)
-            if (c->standalone) objects.push_back(c->standalone.get());
+        for (ColliderEntry* c : b->carried) objects.push_back(c->standalone.get());
     }
     std::sort(objects.begin(), objects.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
         return a->getWorldArrayIndex() < b->getWorldArrayIndex();
@@ -199,7 +198,10 @@ void PhysicsWorld::Impl::prepare() {
         gather(*c);
     }
     queued.clear();
-    for (ColliderEntry* c : polled) gather(*c);
+    for (ColliderEntry* c : polled) {
+        c->edited = true;
+        gather(*c);
+    }
     // A collider on its body's own object moves with the body and nothing
     // else (pose_triggers); the others have moved in their body or in the world.
     for (ObjectWatch* w : moved)
@@ -212,10 +214,11 @@ void PhysicsWorld::Impl::prepare() {
         ColliderEntry& c = *entry;
         c.in_work = false;
         if (c.dormant || !c.component) continue;
-        if (c.needs_place || (c.broken && !(c.component->shape() == c.built_shape)))
+        if (c.needs_place || (c.broken && c.edited && !(c.component->shape() == c.built_shape)))
             place(c);
         else if (!c.broken)
             refresh(c);
+        c.edited = false;
     }
     work.clear();
     // Read again, so that the next move is told.
@@ -237,12 +240,9 @@ void PhysicsWorld::Impl::pose_triggers(BodyEntry& b) {
     if (!b.body) return;
     const bool moving = b.pose_changed;
     b.pose_changed = false;
-    if (b.triggers == 0 || !(moving || (!b.state.kinematic && b.body->isActive()))) return;
+    if (b.carried.empty() || !(moving || (!b.state.kinematic && b.body->isActive()))) return;
     const btTransform& frame = b.state.kinematic ? b.motion->pose : b.body->getWorldTransform();
-    for (ColliderEntry* c : b.colliders) {
-        if (!c->standalone) continue;
-        c->standalone->setWorldTransform(frame * c->child_local);
-    }
+    for (ColliderEntry* c : b.carried) c->standalone->setWorldTransform(frame * c->child_local);
 }
 
 void PhysicsWorld::Impl::queue(ColliderEntry& c) {
@@ -439,7 +439,9 @@ void PhysicsWorld::add_collider(Collider& collider) {
 }
 
 void PhysicsWorld::collider_edited(Collider& collider) {
-    if (collider.world_ == this && collider.entry_) impl_->queue(*collider.entry_);
+    if (collider.world_ != this || !collider.entry_) return;
+    collider.entry_->edited = true;
+    impl_->queue(*collider.entry_);
 }
 
 void PhysicsWorld::remove_collider(Collider& collider) {
