@@ -7,9 +7,10 @@
 
 namespace engine {
 
-BusVehicle* WheelVisuals::target() const {
+BusVehicle* WheelVisuals::target() {
     if (vehicle.object()) return vehicle.get();
-    return object().get<BusVehicle>();
+    if (!own_) own_ = object().get<BusVehicle>();
+    return own_.get();
 }
 
 void WheelVisuals::on_after_frame() {

@@ -75,20 +75,43 @@ bool ObjectiveText::alighting() {
     return stop && stop->holding_bus();
 }
 
-std::string ObjectiveText::objective() {
+ObjectiveText::State ObjectiveText::state() {
     const GamePlayPickDrop* l = level();
-    if (!l || l->gameOver) return "";
-    if (alighting()) return "Passengers getting off";
-    if (const Boarding b = boarding(); b.under_way)
-        return "Passengers " + std::to_string(b.aboard) + "/" + std::to_string(b.total) + " boarding";
-    if (find_component<FinishPointPickDropScript>()) return "Drive to the finish";
-    if (find_with_tag(tags::pickup_point)) return "Drive to the stop";
-    if (find_with_tag(tags::drop_point)) return "Drive to the drop-off";
+    if (!l || l->gameOver) return {};
+    if (alighting()) return {Step::getting_off};
+    if (const Boarding b = boarding(); b.under_way) return {Step::boarding, b.aboard, b.total};
+    if (find_component<FinishPointPickDropScript>()) return {Step::finish};
+    if (find_with_tag(tags::pickup_point)) return {Step::pick_up};
+    if (find_with_tag(tags::drop_point)) return {Step::drop_off};
+    return {};
+}
+
+std::string ObjectiveText::line_of(const State& s) {
+    switch (s.step) {
+        case Step::getting_off: return "Passengers getting off";
+        case Step::boarding:
+            return "Passengers " + std::to_string(s.aboard) + "/" + std::to_string(s.total) + " boarding";
+        case Step::finish: return "Drive to the finish";
+        case Step::pick_up: return "Drive to the stop";
+        case Step::drop_off: return "Drive to the drop-off";
+        case Step::none: break;
+    }
     return "";
 }
 
+std::string ObjectiveText::objective() { return line_of(state()); }
+
 void ObjectiveText::on_frame() {
-    if (engine::Text* t = objective_text.get()) t->text = objective();
+    engine::Text* t = objective_text.get();
+    if (!t) return;
+    const State now = state();
+    if (!built_ || !(now == built_state_)) {
+        line_ = line_of(now);
+        built_state_ = now;
+        built_ = true;
+    }
+    // Something else may have written the text since: compare, not remember.
+    if (t->text != line_) t->text = line_;
 }
 
 void ObjectiveText::describe(engine::Describer<ObjectiveText>& d) {

@@ -18,6 +18,8 @@ class ObjectiveText : public engine::Component {
 public:
     engine::CompRef<engine::Text> objective_text;
 
+    // Writes the line only when it differs from what the text shows, and
+    // builds it only when the level's state behind it has changed.
     void on_frame() override;
     // The line for the level as it stands now.
     std::string objective();
@@ -25,11 +27,21 @@ public:
     static void describe(engine::Describer<ObjectiveText>& d);
 
 private:
+    // What the line says, without the words: the line follows from it alone.
+    enum class Step { none, getting_off, boarding, finish, pick_up, drop_off };
+    struct State {
+        Step step = Step::none;
+        int aboard = 0;
+        int total = 0;
+        bool operator==(const State&) const = default;
+    };
     struct Boarding {
         bool under_way = false;
         int aboard = 0;
         int total = 0;
     };
+    State state();
+    static std::string line_of(const State& s);
     Boarding boarding();
     bool alighting();
     GamePlayPickDrop* level();
@@ -37,6 +49,10 @@ private:
 
     engine::CompRef<GamePlayPickDrop> level_;
     engine::CompRef<pickAndDropMainScript> bus_script_;
+    // The line last built and the state it was built from.
+    bool built_ = false;
+    State built_state_;
+    std::string line_;
 };
 
 }  // namespace game
