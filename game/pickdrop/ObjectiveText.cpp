@@ -42,6 +42,18 @@ pickAndDropMainScript* ObjectiveText::bus_script() {
     return bus_script_.get();
 }
 
+const PickUpPassenger* ObjectiveText::walker_of(std::size_t i, const engine::ObjectRef& passenger) {
+    if (walkers_.size() <= i) walkers_.resize(i + 1);
+    Walker& w = walkers_[i];
+    // A passenger without a walker may get one later: look again each time.
+    if (!(w.passenger == passenger) || !w.walker) {
+        w.passenger = passenger;
+        const engine::Object* p = passenger.get();
+        w.walker = p ? p->get<PickUpPassenger>() : nullptr;
+    }
+    return w.walker.get();
+}
+
 ObjectiveText::Boarding ObjectiveText::boarding() {
     Boarding b;
     const pickAndDropMainScript* bus = bus_script();
@@ -49,10 +61,11 @@ ObjectiveText::Boarding ObjectiveText::boarding() {
     const GamePlayPickDrop* l = level();
     if (const auto* listed = l ? level_passengers(*l) : nullptr) {
         int waiting = 0;
-        for (const engine::ObjectRef& ref : *listed) {
-            const engine::Object* p = ref.get();
-            if (!still_waiting(p)) continue;
-            b.under_way = b.under_way || walking_aboard(*p);
+        for (std::size_t i = 0; i < listed->size(); ++i) {
+            const engine::ObjectRef& ref = (*listed)[i];
+            if (!still_waiting(ref.get())) continue;
+            const PickUpPassenger* walker = walker_of(i, ref);
+            b.under_way = b.under_way || (walker && walker->enabled());
             ++waiting;
         }
         b.total = static_cast<int>(listed->size());

@@ -4,6 +4,7 @@
 // of the level's), the drop-off, the passengers getting off, the finish.
 // Empty once the level is over, when its panel speaks.
 #include <string>
+#include <vector>
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
@@ -12,6 +13,7 @@
 namespace game {
 
 class GamePlayPickDrop;
+class PickUpPassenger;
 class pickAndDropMainScript;
 
 class ObjectiveText : public engine::Component {
@@ -43,12 +45,20 @@ private:
     State state();
     static std::string line_of(const State& s);
     Boarding boarding();
+    // The walker of the level's i-th passenger, found once per passenger:
+    // components leave only with their object.
+    const PickUpPassenger* walker_of(std::size_t i, const engine::ObjectRef& passenger);
     bool alighting();
     GamePlayPickDrop* level();
     pickAndDropMainScript* bus_script();
 
     engine::CompRef<GamePlayPickDrop> level_;
     engine::CompRef<pickAndDropMainScript> bus_script_;
+    struct Walker {
+        engine::ObjectRef passenger;
+        engine::CompRef<PickUpPassenger> walker;
+    };
+    std::vector<Walker> walkers_;
     // The line last built and the state it was built from.
     bool built_ = false;
     State built_state_;
