@@ -7,9 +7,40 @@
 
 namespace game {
 
+namespace {
+
+// Whether the object's path reads exactly `path`, without building it.
+bool has_path(const engine::Object& object, const std::string& path) {
+    std::size_t end = path.size();
+    for (const engine::Object* o = &object; o; o = o->parent()) {
+        const std::string& name = o->name();
+        if (name.size() > end || path.compare(end - name.size(), name.size(), name) != 0) return false;
+        end -= name.size();
+        if (!o->parent()) break;
+        if (end == 0 || path[end - 1] != '/') return false;
+        --end;
+    }
+    return end == 0;
+}
+
+}  // namespace
+
+const engine::MinimapMarker* GoalMarker::marker_of(engine::Object* stop) const {
+    engine::Scene::ComponentList now = scene().all_components();
+    if (now != markers_for_) {
+        markers_for_ = std::move(now);
+        markers_.clear();
+    }
+    for (const auto& [known, marker] : markers_)
+        if (known == stop) return marker;
+    const auto* marker = stop->get_in_children<engine::MinimapMarker>(true);
+    markers_.emplace_back(stop, marker);
+    return marker;
+}
+
 engine::Object* GoalMarker::first_unserved(const char* tag) const {
     for (engine::Object* stop : find_all_with_tag(tag)) {
-        const auto* minimap = stop->get_in_children<engine::MinimapMarker>(true);
+        const auto* minimap = marker_of(stop);
         if (!minimap || minimap->isActive) return stop;
     }
     return nullptr;
@@ -31,7 +62,8 @@ void GoalMarker::on_frame() {
         return;
     }
     if (goal.value.empty() || target->position() != object().position()) object().set_position(target->position());
-    goal.value = target->path();
+    // Names can change under a goal that stays: check the path, build it only when it differs.
+    if (!has_path(*target, goal.value)) goal.value = target->path();
 }
 
 void GoalMarker::describe(engine::Describer<GoalMarker>& d) { d.field("goal", &GoalMarker::goal); }

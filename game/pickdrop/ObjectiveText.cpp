@@ -42,6 +42,18 @@ pickAndDropMainScript* ObjectiveText::bus_script() {
     return bus_script_.get();
 }
 
+const PickUpPassenger* ObjectiveText::walker_of(std::size_t i, const engine::ObjectRef& passenger) {
+    if (walkers_.size() <= i) walkers_.resize(i + 1);
+    Walker& w = walkers_[i];
+    // A passenger without a walker may get one later: look again each time.
+    if (!(w.passenger == passenger) || !w.walker) {
+        w.passenger = passenger;
+        const engine::Object* p = passenger.get();
+        w.walker = p ? p->get<PickUpPassenger>() : nullptr;
+    }
+    return w.walker.get();
+}
+
 ObjectiveText::Boarding ObjectiveText::boarding() {
     Boarding b;
     const pickAndDropMainScript* bus = bus_script();
@@ -49,10 +61,11 @@ ObjectiveText::Boarding ObjectiveText::boarding() {
     const GamePlayPickDrop* l = level();
     if (const auto* listed = l ? level_passengers(*l) : nullptr) {
         int waiting = 0;
-        for (const engine::ObjectRef& ref : *listed) {
-            const engine::Object* p = ref.get();
-            if (!still_waiting(p)) continue;
-            b.under_way = b.under_way || walking_aboard(*p);
+        for (std::size_t i = 0; i < listed->size(); ++i) {
+            const engine::ObjectRef& ref = (*listed)[i];
+            if (!still_waiting(ref.get())) continue;
+            const PickUpPassenger* walker = walker_of(i, ref);
+            b.under_way = b.under_way || (walker && walker->enabled());
             ++waiting;
         }
         b.total = static_cast<int>(listed->size());
@@ -75,20 +88,43 @@ bool ObjectiveText::alighting() {
     return stop && stop->holding_bus();
 }
 
-std::string ObjectiveText::objective() {
+ObjectiveText::State ObjectiveText::state() {
     const GamePlayPickDrop* l = level();
-    if (!l || l->gameOver) return "";
-    if (alighting()) return "Passengers getting off";
-    if (const Boarding b = boarding(); b.under_way)
-        return "Passengers " + std::to_string(b.aboard) + "/" + std::to_string(b.total) + " boarding";
-    if (find_component<FinishPointPickDropScript>()) return "Drive to the finish";
-    if (find_with_tag(tags::pickup_point)) return "Drive to the stop";
-    if (find_with_tag(tags::drop_point)) return "Drive to the drop-off";
+    if (!l || l->gameOver) return {};
+    if (alighting()) return {Step::getting_off};
+    if (const Boarding b = boarding(); b.under_way) return {Step::boarding, b.aboard, b.total};
+    if (find_component<FinishPointPickDropScript>()) return {Step::finish};
+    if (find_with_tag(tags::pickup_point)) return {Step::pick_up};
+    if (find_with_tag(tags::drop_point)) return {Step::drop_off};
+    return {};
+}
+
+std::string ObjectiveText::line_of(const State& s) {
+    switch (s.step) {
+        case Step::getting_off: return "Passengers getting off";
+        case Step::boarding:
+            return "Passengers " + std::to_string(s.aboard) + "/" + std::to_string(s.total) + " boarding";
+        case Step::finish: return "Drive to the finish";
+        case Step::pick_up: return "Drive to the stop";
+        case Step::drop_off: return "Drive to the drop-off";
+        case Step::none: break;
+    }
     return "";
 }
 
+std::string ObjectiveText::objective() { return line_of(state()); }
+
 void ObjectiveText::on_frame() {
-    if (engine::Text* t = objective_text.get()) t->text = objective();
+    engine::Text* t = objective_text.get();
+    if (!t) return;
+    const State now = state();
+    if (!built_ || !(now == built_state_)) {
+        line_ = line_of(now);
+        built_state_ = now;
+        built_ = true;
+    }
+    // Something else may have written the text since: compare, not remember.
+    if (t->text != line_) t->text = line_;
 }
 
 void ObjectiveText::describe(engine::Describer<ObjectiveText>& d) {
