@@ -22,8 +22,9 @@ bool DeferredPose::defer_for(const std::vector<Object*>& roots) {
     std::vector<Object*> all;
     for (Object* root : roots)
         if (root) collect(root, all);
+    // Another late writer, or a listener that must hear of every move as it is made.
     for (const Object* o : all)
-        if (o->deferred_pose() && o->deferred_pose() != this) return false;
+        if ((o->deferred_pose() && o->deferred_pose() != this) || o->transform_listener()) return false;
     for (Object* o : all)
         if (o->deferred_pose() != this) {
             o->set_deferred_pose(this);

@@ -30,8 +30,9 @@ public:
         pending_ = false;
         write_pending();
     }
-    // An object is joining the tree under one of this component's objects:
-    // from here on every write is made at once.
+    // An object is joining the tree under one of this component's objects,
+    // or one of them gets a transform listener: from here on every write is
+    // made at once.
     void stop_deferring();
     bool deferring() const { return !objects_.empty(); }
 
@@ -45,7 +46,8 @@ protected:
 
     void note_pending() { pending_ = true; }
     // Names the roots whose subtrees this component writes; false (and
-    // nothing flagged) when one of their objects already belongs to another.
+    // nothing flagged) when one of their objects already belongs to another
+    // or has a transform listener (the physics world watching a collider).
     bool defer_for(const std::vector<Object*>& roots);
     virtual void write_pending() = 0;
 

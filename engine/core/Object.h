@@ -14,8 +14,23 @@
 namespace engine {
 
 class Component;
+class Object;
 class Scene;
 struct TypeInfo;
+
+// ---- transform change notice ----
+// Told when an object's world transform goes stale: it or a parent was set
+// from code, or it changed parents. Told once until something reads the
+// world transform again, so a listener reads it after each notice to hear
+// of the next change. Called in the middle of a transform write: it may
+// only take note, not read or change transforms.
+class TransformListener {
+public:
+    virtual void transform_stale(Object& object) = 0;
+
+protected:
+    ~TransformListener() = default;
+};
 
 class Object {
 public:
@@ -140,6 +155,15 @@ public:
     bool indexed() const { return indexed_; }
     void set_indexed(bool indexed) { indexed_ = indexed; }
 
+    // ---- transform change notice ----
+    // One listener an object (the physics world's); nullptr for none.
+    // A listener hears of moves as they are made, so late writes end.
+    void set_transform_listener(TransformListener* listener) {
+        if (listener && deferred_) deferred_->stop_deferring();
+        transform_listener_ = listener;
+    }
+    TransformListener* transform_listener() const { return transform_listener_; }
+
     // ---- Deferred poses ----
     // The component that writes this object's transform late (see
     // DeferredPose), or nullptr; set and cleared by that component only.
@@ -163,6 +187,7 @@ private:
         world_stale_ = true;
         matrix_stale_ = true;
         inverse_stale_ = true;
+        if (transform_listener_) transform_listener_->transform_stale(*this);
         if (children_stale_) return;
         for (auto& c : children_) c->mark_world_stale();
         children_stale_ = true;
@@ -204,6 +229,9 @@ private:
     mutable std::uint64_t world_version_ = 0;
     std::uint32_t slot_index_ = 0;
     std::uint32_t slot_generation_ = 0;
+    // ---- transform change notice ----
+    TransformListener* transform_listener_ = nullptr;
+    // ---- Deferred poses ----
     DeferredPose* deferred_ = nullptr;
 };
 

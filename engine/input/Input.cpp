@@ -279,6 +279,13 @@ float Input::gamepad_axis(const std::string& axis) const {
     return it == pad_axes_.end() ? 0.0f : it->second;
 }
 
+bool Input::gamepad_idle() const {
+    if (pad_buttons_.any_held()) return false;
+    for (const auto& axis : pad_axes_)
+        if (axis.second != 0.0f) return false;
+    return true;
+}
+
 bool Input::gamepad_held(const std::string& button) const { return pad_buttons_.held(lowercase(button)); }
 bool Input::gamepad_pressed(const std::string& button) const { return pad_buttons_.pressed(lowercase(button)); }
 bool Input::gamepad_released(const std::string& button) const { return pad_buttons_.released(lowercase(button)); }

@@ -48,6 +48,7 @@ public:
     bool held(const std::string& name) const { return held_.count(name) != 0; }
     bool pressed(const std::string& name) const { return pressed_.count(name) != 0; }
     bool released(const std::string& name) const { return released_.count(name) != 0; }
+    bool any_held() const { return !held_.empty(); }
 
 private:
     std::vector<std::pair<std::string, bool>> pending_;
@@ -97,6 +98,8 @@ public:
     bool key_held(const std::string& name) const;
     bool key_pressed(const std::string& name) const;
     bool key_released(const std::string& name) const;
+    // True while no key is held: every key_held is false.
+    bool no_key_held() const { return !keys_.any_held(); }
 
     Vec2 mouse_position() const { return mouse_position_; }
     bool mouse_held(int button) const;
@@ -106,6 +109,8 @@ public:
     bool gamepad_held(const std::string& button) const;
     bool gamepad_pressed(const std::string& button) const;
     bool gamepad_released(const std::string& button) const;
+    // True while no pad button is held and every axis reads zero.
+    bool gamepad_idle() const;
 
     // The last accelerometer reading; has_tilt is false until one arrives.
     bool has_tilt() const { return has_tilt_; }

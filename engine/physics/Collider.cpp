@@ -16,6 +16,10 @@ void Collider::on_disable() {
     if (world_) world_->remove_collider(*this);
 }
 
+void Collider::shape_edited() {
+    if (world_) world_->collider_edited(*this);
+}
+
 ColliderShape Collider::common_shape(ColliderKind kind) const {
     ColliderShape s;
     s.kind = kind;
@@ -64,6 +68,7 @@ void MeshCollider::set_triangles(std::vector<Vec3> new_vertices, std::vector<std
     vertices = std::move(new_vertices);
     indices = std::move(new_indices);
     ++revision_;
+    shape_edited();
 }
 
 ColliderShape MeshCollider::shape() const {

@@ -33,7 +33,10 @@ void PhysicsWorld::Impl::rebuild_body(BodyEntry& b, const BodyState& want) {
         linear = b.body->getLinearVelocity();
         angular = b.body->getAngularVelocity();
     }
-    if (b.in_world) world->removeRigidBody(b.body.get());
+    if (b.in_world) {
+        world->removeRigidBody(b.body.get());
+        objects_changed(-1);
+    }
     b.in_world = false;
     b.state = want;
 
@@ -89,7 +92,9 @@ void PhysicsWorld::Impl::rebuild_body(BodyEntry& b, const BodyState& want) {
     const Role role = want.kinematic ? Role::kinematic : Role::dynamic;
     b.link.role = role;
     world->addRigidBody(b.body.get(), group_of(role), mask_of(role));
+    objects_changed(1);
     b.in_world = true;
+    b.pose_changed = true;
     if (want.kinematic) {
         b.body->setLinearVelocity(btVector3(0, 0, 0));
         b.body->setAngularVelocity(btVector3(0, 0, 0));
@@ -141,20 +146,50 @@ void PhysicsWorld::Impl::apply_properties(BodyEntry& b, bool force) {
     if (!b.state.kinematic) body.activate(true);
 }
 
+namespace {
+
+BodyFields raw_fields(const RigidBody& rb) {
+    BodyFields f;
+    f.mass = rb.mass;
+    f.kinematic = rb.kinematic;
+    f.center_of_mass = rb.center_of_mass;
+    BodyProperties& p = f.properties;
+    p.freeze[0] = rb.freeze_position_x;
+    p.freeze[1] = rb.freeze_position_y;
+    p.freeze[2] = rb.freeze_position_z;
+    p.freeze[3] = rb.freeze_rotation_x;
+    p.freeze[4] = rb.freeze_rotation_y;
+    p.freeze[5] = rb.freeze_rotation_z;
+    p.use_gravity = rb.use_gravity;
+    p.linear_damping = rb.linear_damping;
+    p.angular_damping = rb.angular_damping;
+    p.friction = rb.friction;
+    p.restitution = rb.restitution;
+    return f;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::update_body(BodyEntry& b) {
     if (!b.component) return;
     // A registered component is on its object until it goes.
     Object* o = &b.component->object();
-    const BodyState want = wanted_state(b);
-    if (!b.body || b.shape_dirty || !(want == b.state)) {
-        rebuild_body(b, want);
-        return;
+    const BodyFields fields = raw_fields(*b.component);
+    if (!b.body || b.shape_dirty || !b.fields_known || !(fields == b.fields)) {
+        const BodyState want = wanted_state(b);
+        if (!b.body || b.shape_dirty || !(want == b.state)) {
+            rebuild_body(b, want);
+        } else {
+            apply_properties(b, false);
+        }
+        b.fields = fields;
+        b.fields_known = true;
     }
-    apply_properties(b, false);
     const std::uint64_t v = chain_version(o);
     if (v == b.version) return;
     // Code moved the object: the body follows (a teleport for dynamic bodies).
     b.version = v;
+    b.pose_changed = true;
     const btTransform pose = body_frame(*o, b.state.center_of_mass);
     b.motion->pose = pose;
     b.body->activate(true);
@@ -165,7 +200,7 @@ void PhysicsWorld::Impl::update_body(BodyEntry& b) {
 
 void PhysicsWorld::Impl::write_back() {
     for (auto& b : bodies) {
-        if (!b->in_world || b->state.kinematic || !b->body->isActive()) continue;
+        if (b->state.kinematic || !b->in_world || !b->body->isActive()) continue;
         Object* o = b->object.get();
         if (!o) continue;
         const btTransform t = b->body->getWorldTransform() * com_offset(-b->state.center_of_mass);
@@ -194,6 +229,7 @@ void PhysicsWorld::teleported(RigidBody& body) {
     b.body->clearForces();
     b.body->activate(true);
     b.version = chain_version(o);
+    b.pose_changed = true;
     if (b.in_world) impl_->world->updateSingleAabb(b.body.get());
 }
 

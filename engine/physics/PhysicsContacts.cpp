@@ -47,7 +47,7 @@ void PhysicsWorld::Impl::forget_pairs(std::uint32_t id) {
 
 void PhysicsWorld::Impl::collect_contacts(std::vector<Delivery>& out) {
     now_touching.clear();
-    std::vector<std::pair<ColliderEntry*, ColliderEntry*>> fresh;
+    fresh.clear();
     const int count = dispatcher.getNumManifolds();
     for (int m = 0; m < count; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);

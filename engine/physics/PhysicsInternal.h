@@ -25,6 +25,21 @@ int mask_of(Role role);
 struct BodyEntry;
 struct ColliderEntry;
 
+// The world's ear on one object that has colliders: the object tells it
+// when its world transform goes stale, and the world looks at those
+// colliders in the next step. Objects nobody moves cost nothing.
+struct ObjectWatch final : TransformListener {
+    Object* object = nullptr;
+    std::vector<ColliderEntry*> colliders;
+    std::vector<ObjectWatch*>* moved = nullptr;  // the world's list of told watches
+    bool told = false;
+    void transform_stale(Object&) override {
+        if (told) return;
+        told = true;
+        moved->push_back(this);
+    }
+};
+
 // The user pointer of every Bullet object the world makes. A body's compound
 // has no collider: the contact's child index names it.
 struct Link {
@@ -63,6 +78,11 @@ struct ColliderEntry {
     Link link;
     btTransform child_local = btTransform::getIdentity();  // in the body's Bullet frame
     std::uint64_t version = ~0ull;                         // transform versions when last placed
+    ObjectWatch* watch = nullptr;  // nullptr: its object has another listener, so it is polled
+    bool queued = false;           // in the world's list for the next prepare
+    bool edited = false;           // a field of its shape may have been written since it was placed
+    bool polled = false;           // looked at every step (meshes, unwatched objects)
+    bool in_work = false;          // in this prepare's list
 };
 
 struct BodyState {
@@ -83,6 +103,16 @@ struct BodyProperties {
     bool operator==(const BodyProperties&) const = default;
 };
 
+// A RigidBody's fields as last applied, raw: when none changed, neither
+// the wanted state nor the properties need working out again.
+struct BodyFields {
+    float mass = 0.0f;
+    bool kinematic = false;
+    Vec3 center_of_mass{0.0f};
+    BodyProperties properties;
+    bool operator==(const BodyFields&) const = default;
+};
+
 struct BodyEntry {
     RigidBody* component = nullptr;
     ObjectRef object;
@@ -98,6 +128,22 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
     Link link;
     std::uint64_t version = ~0ull;  // object transform versions when last read or written
+    bool pose_changed = true;       // its triggers must follow it this step
+    std::vector<ColliderEntry*> carried;  // of its colliders, the triggers placed in the world
+    BodyFields fields;
+    bool fields_known = false;
+};
+
+// The Bullet objects whose boxes may change in a step (bodies and the
+// triggers riding on them), in the order Bullet keeps its objects, so that
+// boxes are updated, and new pairs found, in the order Bullet's own walk
+// over every object would have taken.
+struct BoxList {
+    const std::vector<std::unique_ptr<BodyEntry>>* bodies = nullptr;
+    std::vector<btCollisionObject*> objects;
+    bool dirty = true;
+    int owned = 0;  // Bullet objects the world made and added; any other makes Bullet walk all
+    void rebuild();
 };
 
 }  // namespace engine::physics_detail

@@ -34,6 +34,11 @@ void PhysicsWorld::Impl::unplace(ColliderEntry& c) {
     if (c.standalone) {
         world->removeCollisionObject(c.standalone.get());
         c.standalone.reset();
+        objects_changed(-1);
+        if (c.body) {
+            auto& carried = c.body->carried;
+            carried.erase(std::remove(carried.begin(), carried.end(), &c), carried.end());
+        }
     }
     if (c.body) {
         if (c.in_compound && c.body->shape && c.body->shape->isCompound())
@@ -46,21 +51,29 @@ void PhysicsWorld::Impl::unplace(ColliderEntry& c) {
     c.body = nullptr;
     c.link.body = nullptr;
     c.needs_place = true;
+    queue(c);
 }
 
 void PhysicsWorld::Impl::resolve_owners() {
-    for (auto& entry : colliders) {
-        ColliderEntry& c = *entry;
-        if (!topology_dirty && !c.needs_place) continue;
+    auto resolve = [&](ColliderEntry& c) {
+        if (!topology_dirty && !c.needs_place) return;
         Object* o = c.object.get();
-        if (!o) continue;
+        if (!o) return;
         RigidBody* rb = nearest_body(o);
         BodyEntry* owner = rb && rb->world_ == &self ? rb->entry_ : nullptr;
         const bool dormant = rb && !owner;
-        if (owner == c.body && dormant == c.dormant) continue;
+        if (owner == c.body && dormant == c.dormant) return;
         unplace(c);
         c.dormant = dormant;
         if (!dormant) assign(c, owner);
+    };
+    if (topology_dirty) {
+        for (auto& entry : colliders) resolve(*entry);
+    } else {
+        // Only registration changed: the colliders waiting to be placed, in list order.
+        std::sort(queued.begin(), queued.end(),
+                  [](const ColliderEntry* a, const ColliderEntry* b) { return a->index < b->index; });
+        for (std::size_t i = 0; i < queued.size(); ++i) resolve(*queued[i]);
     }
     topology_dirty = false;
 }
@@ -202,6 +215,7 @@ void PhysicsWorld::Impl::place(ColliderEntry& c) {
             world->addCollisionObject(c.standalone.get(), group_of(role), trigger_mask(c, role));
         else
             world->addRigidBody(static_cast<btRigidBody*>(c.standalone.get()), group_of(role), mask_of(role));
+        objects_changed(1);
         // Triggers stay awake so that resting bodies inside them are still seen.
         if (trigger) c.standalone->forceActivationState(DISABLE_DEACTIVATION);
         return;
@@ -221,6 +235,8 @@ void PhysicsWorld::Impl::place(ColliderEntry& c) {
     c.standalone->setWorldTransform(frame * c.child_local);
     c.standalone->setUserPointer(&c.link);
     world->addCollisionObject(c.standalone.get(), group_of(Role::body_trigger), trigger_mask(c, Role::body_trigger));
+    objects_changed(1);
+    c.body->carried.push_back(&c);
     c.standalone->forceActivationState(DISABLE_DEACTIVATION);
 }
 
@@ -228,8 +244,10 @@ void PhysicsWorld::Impl::place(ColliderEntry& c) {
 void PhysicsWorld::Impl::refresh(ColliderEntry& c) {
     // A registered component is on its object until it goes.
     Object* o = &c.component->object();
-    const ColliderShape params = c.component->shape();
-    const std::uint64_t v = c.body ? relative_version(o, c.body->object.get()) : chain_version(o);
+    const std::uint64_t v = c.body ? relative_version(o, &c.body->component->object()) : chain_version(o);
+    // Its fields are looked at only when one was written.
+    if (!c.edited && v == c.version) return;
+    const ColliderShape params = c.edited ? c.component->shape() : c.built_shape;
     if (params == c.built_shape && v == c.version) return;
     if (!(params == c.built_shape) || glm::abs(o->lossy_scale()) != c.built_scale) {
         BodyEntry* owner = c.body;
@@ -245,7 +263,10 @@ void PhysicsWorld::Impl::refresh(ColliderEntry& c) {
         return;
     }
     c.child_local = child_local(c, *c.body);
-    if (!c.built_shape.is_trigger) c.body->shape_dirty = true;
+    if (c.built_shape.is_trigger)
+        c.body->pose_changed = true;
+    else
+        c.body->shape_dirty = true;
 }
 
 }  // namespace engine

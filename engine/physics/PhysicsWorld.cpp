@@ -11,6 +11,19 @@ namespace engine {
 
 using namespace physics_detail;
 
+void physics_detail::BoxList::rebuild() {
+    objects.clear();
+    for (const auto& b : *bodies) {
+        if (!b->in_world) continue;
+        objects.push_back(b->body.get());
+        for (ColliderEntry* c : b->carried) objects.push_back(c->standalone.get());
+    }
+    std::sort(objects.begin(), objects.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+    dirty = false;
+}
+
 namespace {
 
 // The worlds of a runtime, kept with it: the first made is the one found.
@@ -27,23 +40,61 @@ void unregister_world(Runtime& runtime, const PhysicsWorld& world) {
     list.erase(std::remove(list.begin(), list.end(), &world), list.end());
 }
 
-// Bullet's world, but a trigger that stands still keeps its box: triggers
-// are kept awake so that bodies resting in them are still seen, and Bullet
-// would otherwise work out every awake object's box again every step. A
-// standalone trigger moves only when its object does, and the world updates
-// its box there (refresh).
+// Bullet's world, walking only the objects that can move. Bullet's own
+// walks go over every object, the thousands of static ones included: its
+// box update (static and sleeping objects keep their boxes, and the world
+// updates a static collider's box itself where code moves it, in refresh)
+// and its kinematic poses. A standalone trigger never moves in a step, and
+// a trigger riding on a body only when the world gave it a new pose. Should
+// anything but the world add objects, Bullet's walks come back.
 class TriggerAwareWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    TriggerAwareWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                      btCollisionConfiguration* config, BoxList& boxes)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), boxes_(boxes) {}
+
     void updateAabbs() override {
-        for (int i = 0; i < m_collisionObjects.size(); i++) {
-            btCollisionObject* o = m_collisionObjects[i];
-            if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
-            const Link* link = link_of(o);
-            if (link && link->role == Role::static_trigger && !m_forceUpdateAllAabbs) continue;
+        if (!walk_lists()) {
+            for (int i = 0; i < m_collisionObjects.size(); i++) {
+                btCollisionObject* o = m_collisionObjects[i];
+                if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+                const Link* link = link_of(o);
+                if (link && link->role == Role::static_trigger && !m_forceUpdateAllAabbs) continue;
+                updateSingleAabb(o);
+            }
+            return;
+        }
+        if (boxes_.dirty) boxes_.rebuild();
+        for (btCollisionObject* o : boxes_.objects) {
+            if (!o->isActive()) continue;
+            // The list holds bodies and the triggers they carry; a trigger's
+            // box moves only when the world gave it a new pose since its last
+            // update (Bullet counts every pose set, and the count is kept in
+            // the object's third user index).
+            if (o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT) {
+                if (o->getUpdateRevisionInternal() == o->getUserIndex3()) continue;
+                o->setUserIndex3(o->getUpdateRevisionInternal());
+            }
             updateSingleAabb(o);
         }
     }
+
+    void saveKinematicState(btScalar dt) override {
+        if (!walk_lists()) {
+            btDiscreteDynamicsWorld::saveKinematicState(dt);
+            return;
+        }
+        for (const auto& b : *boxes_.bodies) {
+            if (!b->in_world || !b->state.kinematic) continue;
+            btRigidBody* body = b->body.get();
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(dt);
+        }
+    }
+
+private:
+    bool walk_lists() const { return !m_forceUpdateAllAabbs && boxes_.owned == m_collisionObjects.size(); }
+    BoxList& boxes_;
 };
 
 PhysicsWorld* world_of(const Runtime& runtime) {
@@ -74,7 +125,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, Runtime& rt, PhysicsSettings s)
             break;
     }
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    world = std::make_unique<TriggerAwareWorld>(&dispatcher, broadphase.get(), &solver, &config);
+    boxes.bodies = &bodies;
+    world = std::make_unique<TriggerAwareWorld>(&dispatcher, broadphase.get(), &solver, &config, boxes);
     world->setGravity(to_bt(settings.gravity));
     // Sleeping and static objects keep their boxes; moved ones are updated where they move.
     world->setForceUpdateAllAabbs(false);
@@ -98,9 +150,19 @@ void PhysicsWorld::Impl::clear() {
             b->component->entry_ = nullptr;
         }
     }
+    for (auto& [object, w] : watches)
+        if (w->object->transform_listener() == w.get()) w->object->set_transform_listener(nullptr);
+    watches.clear();
+    moved.clear();
+    queued.clear();
+    polled.clear();
+    work.clear();
     // Bodies hold compounds that refer to the colliders' shapes.
     bodies.clear();
     colliders.clear();
+    boxes.objects.clear();
+    boxes.owned = 0;
+    boxes.dirty = true;
     touching.clear();
     accumulator = 0.0;
     topology_dirty = false;
@@ -129,25 +191,114 @@ void PhysicsWorld::Impl::prepare() {
     // collider keeps the one it has.
     if (pending || topology_dirty) resolve_owners();
     pending = false;
-    moving_triggers.clear();
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        ColliderEntry& c = *colliders[i];
+    // Only colliders that were registered, unplaced, edited or moved (and
+    // the few that are polled) can have anything to do.
+    for (ColliderEntry* c : queued) {
+        c->queued = false;
+        gather(*c);
+    }
+    queued.clear();
+    for (ColliderEntry* c : polled) {
+        c->edited = true;
+        gather(*c);
+    }
+    // A collider on its body's own object moves with the body and nothing
+    // else (pose_triggers); the others have moved in their body or in the world.
+    for (ObjectWatch* w : moved)
+        for (ColliderEntry* c : w->colliders)
+            if (!c->body || &c->body->component->object() != w->object) gather(*c);
+    // In the order of the world's list, as the walk over every collider went:
+    // it is the order colliders join Bullet and their boxes move.
+    std::sort(work.begin(), work.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->index < b->index; });
+    for (ColliderEntry* entry : work) {
+        ColliderEntry& c = *entry;
+        c.in_work = false;
         if (c.dormant || !c.component) continue;
-        if (c.needs_place || (c.broken && !(c.component->shape() == c.built_shape)))
+        if (c.needs_place || (c.broken && c.edited && !(c.component->shape() == c.built_shape)))
             place(c);
         else if (!c.broken)
             refresh(c);
-        if (c.standalone && c.body) moving_triggers.push_back(&c);
+        c.edited = false;
     }
-    for (auto& b : bodies) update_body(*b);
-    // A body's triggers go where the body will be during the step: a kinematic
-    // body takes its new pose from its motion state inside the step.
-    for (ColliderEntry* c : moving_triggers) {
-        BodyEntry* b = c->body;
-        if (!c->standalone || !b || !b->body) continue;
-        const btTransform& frame = b->state.kinematic ? b->motion->pose : b->body->getWorldTransform();
-        c->standalone->setWorldTransform(frame * c->child_local);
+    work.clear();
+    // Read again, so that the next move is told.
+    for (ObjectWatch* w : moved) {
+        w->told = false;
+        w->object->world_version();
     }
+    moved.clear();
+    for (auto& b : bodies) {
+        update_body(*b);
+        pose_triggers(*b);
+    }
+}
+
+// A body's triggers go where the body will be during the step: a kinematic
+// body takes its new pose from its motion state inside the step. Those of a
+// body that stands still stay where they are.
+void PhysicsWorld::Impl::pose_triggers(BodyEntry& b) {
+    if (!b.body) return;
+    const bool moving = b.pose_changed;
+    b.pose_changed = false;
+    if (b.carried.empty() || !(moving || (!b.state.kinematic && b.body->isActive()))) return;
+    const btTransform& frame = b.state.kinematic ? b.motion->pose : b.body->getWorldTransform();
+    for (ColliderEntry* c : b.carried) c->standalone->setWorldTransform(frame * c->child_local);
+}
+
+void PhysicsWorld::Impl::queue(ColliderEntry& c) {
+    if (c.queued) return;
+    c.queued = true;
+    queued.push_back(&c);
+}
+
+void PhysicsWorld::Impl::unqueue(ColliderEntry& c) {
+    if (!c.queued) return;
+    queued.erase(std::find(queued.begin(), queued.end(), &c));
+    c.queued = false;
+}
+
+void PhysicsWorld::Impl::gather(ColliderEntry& c) {
+    if (c.in_work) return;
+    c.in_work = true;
+    work.push_back(&c);
+}
+
+void PhysicsWorld::Impl::watch(ColliderEntry& c) {
+    Object* o = &c.component->object();
+    // Mesh lists can be changed in place, unseen.
+    const bool mesh = dynamic_cast<const MeshCollider*>(c.component) != nullptr;
+    auto found = watches.find(o);
+    ObjectWatch* w = found != watches.end() ? found->second.get() : nullptr;
+    if (!w && !o->transform_listener()) {
+        auto made = std::make_unique<ObjectWatch>();
+        made->object = o;
+        made->moved = &moved;
+        w = made.get();
+        watches.emplace(o, std::move(made));
+        o->set_transform_listener(w);
+        // A stale object tells nothing until it is read.
+        o->world_version();
+    }
+    c.watch = w;
+    if (w) w->colliders.push_back(&c);
+    if (!w || mesh) {
+        c.polled = true;
+        polled.push_back(&c);
+    }
+}
+
+void PhysicsWorld::Impl::unwatch(ColliderEntry& c) {
+    if (c.polled) polled.erase(std::find(polled.begin(), polled.end(), &c));
+    c.polled = false;
+    ObjectWatch* w = c.watch;
+    c.watch = nullptr;
+    if (!w) return;
+    auto& list = w->colliders;
+    list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+    if (!list.empty()) return;
+    if (w->object->transform_listener() == w) w->object->set_transform_listener(nullptr);
+    if (w->told) moved.erase(std::find(moved.begin(), moved.end(), w));
+    watches.erase(w->object);
 }
 
 void PhysicsWorld::Impl::single_step() {
@@ -159,7 +310,7 @@ void PhysicsWorld::Impl::single_step() {
     world->stepSimulation(dt, 0, dt);
     ++steps;
     write_back();
-    std::vector<Delivery> deliveries;
+    deliveries.clear();
     collect_contacts(deliveries);
     deliver(deliveries);
 }
@@ -254,7 +405,10 @@ void PhysicsWorld::remove_body(RigidBody& body) {
         w.unplace(*c);
         w.forget_pairs(c->id);
     }
-    if (b->in_world) w.world->removeRigidBody(b->body.get());
+    if (b->in_world) {
+        w.world->removeRigidBody(b->body.get());
+        w.objects_changed(-1);
+    }
     const std::size_t index = b->index;
     std::swap(w.bodies[index], w.bodies.back());
     w.bodies[index]->index = index;
@@ -277,8 +431,17 @@ void PhysicsWorld::add_collider(Collider& collider) {
     entry->link.collider = entry.get();
     collider.world_ = this;
     collider.entry_ = entry.get();
+    ColliderEntry& c = *entry;
     w.colliders.push_back(std::move(entry));
+    w.watch(c);
+    w.queue(c);
     w.pending = true;
+}
+
+void PhysicsWorld::collider_edited(Collider& collider) {
+    if (collider.world_ != this || !collider.entry_) return;
+    collider.entry_->edited = true;
+    impl_->queue(*collider.entry_);
 }
 
 void PhysicsWorld::remove_collider(Collider& collider) {
@@ -287,6 +450,8 @@ void PhysicsWorld::remove_collider(Collider& collider) {
     ColliderEntry* c = collider.entry_;
     w.unplace(*c);
     w.forget_pairs(c->id);
+    w.unqueue(*c);
+    w.unwatch(*c);
     const std::size_t index = c->index;
     std::swap(w.colliders[index], w.colliders.back());
     w.colliders[index]->index = index;

@@ -97,6 +97,8 @@ public:
     void remove_body(RigidBody& body);
     void add_collider(Collider& collider);
     void remove_collider(Collider& collider);
+    // A field the collider's shape is built from was written (ShapeField).
+    void collider_edited(Collider& collider);
     void add_step_listener(StepListener* listener);
     void remove_step_listener(StepListener* listener);
     // Re-resolves which body every collider belongs to (after reparenting).

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -194,6 +195,18 @@ struct PhysicsWorld::Impl {
     void write_back();
     void collect_contacts(std::vector<Delivery>& out);
     void deliver(const std::vector<Delivery>& list);
+    // The change lists: what the next prepare looks at instead of every collider.
+    void queue(ColliderEntry& c);
+    void unqueue(ColliderEntry& c);
+    void watch(ColliderEntry& c);
+    void unwatch(ColliderEntry& c);
+    void gather(ColliderEntry& c);
+    void pose_triggers(BodyEntry& b);
+    // Bullet objects added or removed: the box list is made again.
+    void objects_changed(int added) {
+        boxes.owned += added;
+        boxes.dirty = true;
+    }
     void forget_pairs(std::uint32_t id);
     BodyState wanted_state(BodyEntry& b);
 
@@ -209,8 +222,17 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<StepListener*> listeners;
-    // The triggers riding on bodies, gathered by each prepare.
-    std::vector<ColliderEntry*> moving_triggers;
+    // Objects with colliders, by object, and those told of a move since the last prepare.
+    std::unordered_map<const Object*, std::unique_ptr<physics_detail::ObjectWatch>> watches;
+    std::vector<physics_detail::ObjectWatch*> moved;
+    // Colliders registered, unplaced or edited since the last prepare.
+    std::vector<ColliderEntry*> queued;
+    std::vector<ColliderEntry*> polled;
+    std::vector<ColliderEntry*> work;  // one prepare's colliders, in list order
+    physics_detail::BoxList boxes;
+    // Kept between steps so that a step allocates nothing.
+    std::vector<Delivery> deliveries;
+    std::vector<std::pair<ColliderEntry*, ColliderEntry*>> fresh;
     physics_detail::PairSet touching;
     physics_detail::PairSet now_touching;
     std::uint32_t next_id = 1;

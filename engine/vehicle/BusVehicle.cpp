@@ -150,8 +150,13 @@ DriverInput BusVehicle::read_input() {
     return in;
 }
 
+RigidBody* BusVehicle::own_body() {
+    if (!body_) body_ = object().get<RigidBody>();
+    return body_.get();
+}
+
 void BusVehicle::before_step(PhysicsWorld& world, float dt) {
-    RigidBody* body = object().get<RigidBody>();
+    RigidBody* body = own_body();
     btRigidBody* chassis = body ? world.bullet_body(*body) : nullptr;
     if (!chassis) {
         drop();

@@ -98,7 +98,11 @@ private:
     DriverInput read_input();
     DriverInputSource* first_source();
     void drive(float dt);
+    // The RigidBody on this object, found once: components leave only with
+    // their object, so the first one stays the first while the handle holds.
+    RigidBody* own_body();
 
+    CompRef<RigidBody> body_;
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<VehicleRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;

@@ -45,15 +45,24 @@ void VehicleControls::show_mode() {
 
 void VehicleControls::route_keys_and_gamepad(std::int32_t mode) {
     const Input& in = Input::of(runtime());
+    // Nothing held and every axis at rest reads as all zeros below: skip the look-ups by name.
+    if (in.no_key_held() && in.gamepad_idle()) {
+        route(mode, 0.0f, 0.0f, 0.0f, 0.0f);
+        return;
+    }
     auto key = [&](const char* a, const char* b) { return in.key_held(a) || in.key_held(b); };
     const float throttle = key("up", "w") ? 1.0f : in.gamepad_axis("trigger_right");
     const float braking = key("down", "s") ? 1.0f : in.gamepad_axis("trigger_left");
-    hold_button(accelerate, dead_zone(throttle, stick_dead_zone));
-    hold_button(brake, dead_zone(braking, stick_dead_zone));
-    hold_button(handbrake, in.key_held("space") || in.gamepad_held("b") ? 1.0f : 0.0f);
-
+    const float hand = in.key_held("space") || in.gamepad_held("b") ? 1.0f : 0.0f;
     float steer = (key("right", "d") ? 1.0f : 0.0f) - (key("left", "a") ? 1.0f : 0.0f);
     if (steer == 0.0f) steer = dead_zone(in.gamepad_axis("left_x"), stick_dead_zone);
+    route(mode, dead_zone(throttle, stick_dead_zone), dead_zone(braking, stick_dead_zone), hand, steer);
+}
+
+void VehicleControls::route(std::int32_t mode, float throttle, float braking, float hand, float steer) {
+    hold_button(accelerate, throttle);
+    hold_button(brake, braking);
+    hold_button(handbrake, hand);
     const bool buttons = mode == ControlSettings::kDirectionButtons;
     hold_button(steer_left, buttons ? std::max(0.0f, -steer) : 0.0f);
     hold_button(steer_right, buttons ? std::max(0.0f, steer) : 0.0f);

@@ -54,6 +54,8 @@ public:
 private:
     void show_mode();
     void route_keys_and_gamepad(std::int32_t mode);
+    // Hands the keys' and pad's reading to the on-screen controls of the mode.
+    void route(std::int32_t mode, float throttle, float braking, float hand, float steer);
     float tilt_steer() const;
 
     std::optional<DriverInput> hold_;

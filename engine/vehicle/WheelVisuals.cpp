@@ -7,9 +7,10 @@
 
 namespace engine {
 
-BusVehicle* WheelVisuals::target() const {
+BusVehicle* WheelVisuals::target() {
     if (vehicle.object()) return vehicle.get();
-    return object().get<BusVehicle>();
+    if (!own_) own_ = object().get<BusVehicle>();
+    return own_.get();
 }
 
 void WheelVisuals::on_after_frame() {
@@ -23,15 +24,17 @@ void WheelVisuals::on_after_frame() {
     const auto roll = static_cast<float>(std::fmod(spin_radians_, 2.0 * M_PI));
     const Quat spin = glm::angleAxis(roll, kRight);
     const Quat body = v->object().rotation();
+    // Two poses serve every wheel: steered and straight, worked out once a frame.
+    const Quat straight = body * rotation_from_yaw(0.0f) * spin;
+    const Quat turned = body * rotation_from_yaw(v->steering_degrees()) * spin;
     const std::size_t n = std::min(wheels.size(), v->wheel_count());
     for (std::size_t i = 0; i < n; ++i) {
         Object* wheel = wheels[i].get();
         if (!wheel) continue;
         // The vehicle steers the wheels that hang ahead of its middle.
         const bool steered = i < v->wheel_positions.size() && v->wheel_positions[i].z > 0.0f;
-        const float steer = steered ? v->steering_degrees() : 0.0f;
         wheel->set_position(v->wheel_position(i));
-        wheel->set_rotation(body * rotation_from_yaw(steer) * spin);
+        wheel->set_rotation(steered ? turned : straight);
     }
 }
 

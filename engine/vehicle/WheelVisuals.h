@@ -26,8 +26,11 @@ public:
     static void describe(Describer<WheelVisuals>& d);
 
 private:
-    BusVehicle* target() const;
+    BusVehicle* target();
     double spin_radians_ = 0.0;
+    // The BusVehicle on this object, found once: components leave only with
+    // their object, so the first one stays the first while the handle holds.
+    CompRef<BusVehicle> own_;
 };
 
 }  // namespace engine

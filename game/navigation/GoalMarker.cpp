@@ -9,8 +9,7 @@ namespace game {
 
 namespace {
 
-// Whether path() of the object would give `path`, read from its end up the
-// chain without making a string: the goal's path is the same frame after frame.
+// Whether the object's path reads exactly `path`, without building it.
 bool has_path(const engine::Object& object, const std::string& path) {
     std::size_t end = path.size();
     for (const engine::Object* o = &object; o; o = o->parent()) {
@@ -26,9 +25,22 @@ bool has_path(const engine::Object& object, const std::string& path) {
 
 }  // namespace
 
+const engine::MinimapMarker* GoalMarker::marker_of(engine::Object* stop) const {
+    engine::Scene::ComponentList now = scene().all_components();
+    if (now != markers_for_) {
+        markers_for_ = std::move(now);
+        markers_.clear();
+    }
+    for (const auto& [known, marker] : markers_)
+        if (known == stop) return marker;
+    const auto* marker = stop->get_in_children<engine::MinimapMarker>(true);
+    markers_.emplace_back(stop, marker);
+    return marker;
+}
+
 engine::Object* GoalMarker::first_unserved(const char* tag) const {
     for (engine::Object* stop : find_all_with_tag(tag)) {
-        const auto* minimap = stop->get_in_children<engine::MinimapMarker>(true);
+        const auto* minimap = marker_of(stop);
         if (!minimap || minimap->isActive) return stop;
     }
     return nullptr;
@@ -50,6 +62,7 @@ void GoalMarker::on_frame() {
         return;
     }
     if (goal.value.empty() || target->position() != object().position()) object().set_position(target->position());
+    // Names can change under a goal that stays: check the path, build it only when it differs.
     if (!has_path(*target, goal.value)) goal.value = target->path();
 }
 

@@ -155,10 +155,26 @@ void GamePlayPickDrop::on_frame() {
     UpdateLevelTimer(totalTime);
 }
 
+// Runs every frame: the line is built only when its numbers change, and a
+// text is written only when it shows something else.
 void GamePlayPickDrop::UpdateLevelTimer(float totalSeconds) {
-    const std::string shown = gameOver ? std::to_string(levelNo) : clock::elapsed_text(totalSeconds);
-    show_text(LevelCompleteTimerText, shown);
-    show_text(LevelFailedTimerText, shown);
+    TimerLine& line = timer_line_;
+    if (gameOver) {
+        if (!line.built || !line.over || line.level != levelNo) {
+            line.text = std::to_string(levelNo);
+            line.level = levelNo;
+        }
+    } else {
+        const clock::Elapsed parts = clock::elapsed_parts(totalSeconds);
+        if (!line.built || line.over || !(line.parts == parts)) {
+            line.text = clock::elapsed_text(parts);
+            line.parts = parts;
+        }
+    }
+    line.over = gameOver;
+    line.built = true;
+    for (const auto* ref : {&LevelCompleteTimerText, &LevelFailedTimerText})
+        if (engine::Text* t = ref->get(); t && t->text != line.text) t->text = line.text;
 }
 
 // A level ends once: after its fail or completion, later calls change nothing.

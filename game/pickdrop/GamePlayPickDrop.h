@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Ui.h"
 #include "game/state/ConfigFaults.h"
+#include "game/state/LevelClock.h"
 
 namespace engine {
 class RigidBody;
@@ -124,6 +125,16 @@ private:
     ConfigFaults faults_{"PICKDROP"};
     // The settings were opened from the pause panel, which they hide meanwhile.
     bool settings_over_pause_ = false;
+    // The timer line last built and what it was built from: the clock's
+    // minutes and seconds while playing, the level number once over.
+    struct TimerLine {
+        bool built = false;
+        bool over = false;
+        std::int32_t level = 0;
+        clock::Elapsed parts;
+        std::string text;
+    };
+    TimerLine timer_line_;
 };
 
 }  // namespace game

@@ -1,7 +1,5 @@
 #include "game/pickdrop/ObjectiveText.h"
 
-#include <algorithm>
-
 #include "engine/core/Runtime.h"
 #include "game/passengers/DropPoint.h"
 #include "game/passengers/PickUpPassenger.h"
@@ -18,6 +16,10 @@ bool still_waiting(const engine::Object* passenger) {
     return passenger && passenger->active() && !passenger->pending_destroy();
 }
 
+bool walking_aboard(const engine::Object& passenger) {
+    const auto* walker = passenger.get<PickUpPassenger>();
+    return walker && walker->enabled();
+}
 
 // The level's own passengers, as its record lists them; none in free mode.
 const std::vector<engine::ObjectRef>* level_passengers(const GamePlayPickDrop& level) {
@@ -30,20 +32,6 @@ const std::vector<engine::ObjectRef>* level_passengers(const GamePlayPickDrop& l
 
 }  // namespace
 
-bool ObjectiveText::walking_aboard(const engine::Object& passenger) {
-    // Found once a passenger: components are only ever added to an object.
-    const engine::ObjectRef ref = passenger.ref();
-    for (const auto& [known, walker] : walkers_)
-        if (known == ref) return walker->enabled();
-    const auto* walker = passenger.get<PickUpPassenger>();
-    if (!walker) return false;
-    // Passengers come and go in free mode: only those still there are kept.
-    walkers_.erase(std::remove_if(walkers_.begin(), walkers_.end(), [](const auto& w) { return !w.first.get(); }),
-                   walkers_.end());
-    walkers_.emplace_back(ref, walker);
-    return walker->enabled();
-}
-
 GamePlayPickDrop* ObjectiveText::level() {
     if (!level_) level_ = find_component<GamePlayPickDrop>();
     return level_.get();
@@ -54,6 +42,18 @@ pickAndDropMainScript* ObjectiveText::bus_script() {
     return bus_script_.get();
 }
 
+const PickUpPassenger* ObjectiveText::walker_of(std::size_t i, const engine::ObjectRef& passenger) {
+    if (walkers_.size() <= i) walkers_.resize(i + 1);
+    Walker& w = walkers_[i];
+    // A passenger without a walker may get one later: look again each time.
+    if (!(w.passenger == passenger) || !w.walker) {
+        w.passenger = passenger;
+        const engine::Object* p = passenger.get();
+        w.walker = p ? p->get<PickUpPassenger>() : nullptr;
+    }
+    return w.walker.get();
+}
+
 ObjectiveText::Boarding ObjectiveText::boarding() {
     Boarding b;
     const pickAndDropMainScript* bus = bus_script();
@@ -61,10 +61,11 @@ ObjectiveText::Boarding ObjectiveText::boarding() {
     const GamePlayPickDrop* l = level();
     if (const auto* listed = l ? level_passengers(*l) : nullptr) {
         int waiting = 0;
-        for (const engine::ObjectRef& ref : *listed) {
-            const engine::Object* p = ref.get();
-            if (!still_waiting(p)) continue;
-            b.under_way = b.under_way || walking_aboard(*p);
+        for (std::size_t i = 0; i < listed->size(); ++i) {
+            const engine::ObjectRef& ref = (*listed)[i];
+            if (!still_waiting(ref.get())) continue;
+            const PickUpPassenger* walker = walker_of(i, ref);
+            b.under_way = b.under_way || (walker && walker->enabled());
             ++waiting;
         }
         b.total = static_cast<int>(listed->size());
@@ -87,40 +88,42 @@ bool ObjectiveText::alighting() {
     return stop && stop->holding_bus();
 }
 
-std::string ObjectiveText::objective() {
-    std::string line;
-    write_objective(line);
-    return line;
-}
-
-void ObjectiveText::write_objective(std::string& out) {
+ObjectiveText::State ObjectiveText::state() {
     const GamePlayPickDrop* l = level();
-    if (!l || l->gameOver) {
-        out.clear();
-    } else if (alighting()) {
-        out = "Passengers getting off";
-    } else if (const Boarding b = boarding(); b.under_way) {
-        out = "Passengers ";
-        out += std::to_string(b.aboard);
-        out += '/';
-        out += std::to_string(b.total);
-        out += " boarding";
-    } else if (find_component<FinishPointPickDropScript>()) {
-        out = "Drive to the finish";
-    } else if (find_with_tag(tags::pickup_point)) {
-        out = "Drive to the stop";
-    } else if (find_with_tag(tags::drop_point)) {
-        out = "Drive to the drop-off";
-    } else {
-        out.clear();
-    }
+    if (!l || l->gameOver) return {};
+    if (alighting()) return {Step::getting_off};
+    if (const Boarding b = boarding(); b.under_way) return {Step::boarding, b.aboard, b.total};
+    if (find_component<FinishPointPickDropScript>()) return {Step::finish};
+    if (find_with_tag(tags::pickup_point)) return {Step::pick_up};
+    if (find_with_tag(tags::drop_point)) return {Step::drop_off};
+    return {};
 }
 
-// No string is made or copied a frame while the line stays the same.
+std::string ObjectiveText::line_of(const State& s) {
+    switch (s.step) {
+        case Step::getting_off: return "Passengers getting off";
+        case Step::boarding:
+            return "Passengers " + std::to_string(s.aboard) + "/" + std::to_string(s.total) + " boarding";
+        case Step::finish: return "Drive to the finish";
+        case Step::pick_up: return "Drive to the stop";
+        case Step::drop_off: return "Drive to the drop-off";
+        case Step::none: break;
+    }
+    return "";
+}
+
+std::string ObjectiveText::objective() { return line_of(state()); }
+
 void ObjectiveText::on_frame() {
     engine::Text* t = objective_text.get();
     if (!t) return;
-    write_objective(line_);
+    const State now = state();
+    if (!built_ || !(now == built_state_)) {
+        line_ = line_of(now);
+        built_state_ = now;
+        built_ = true;
+    }
+    // Something else may have written the text since: compare, not remember.
     if (t->text != line_) t->text = line_;
 }
 

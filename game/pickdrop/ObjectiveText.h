@@ -4,7 +4,6 @@
 // of the level's), the drop-off, the passengers getting off, the finish.
 // Empty once the level is over, when its panel speaks.
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/content/Reflection.h"
@@ -14,13 +13,15 @@
 namespace game {
 
 class GamePlayPickDrop;
-class pickAndDropMainScript;
 class PickUpPassenger;
+class pickAndDropMainScript;
 
 class ObjectiveText : public engine::Component {
 public:
     engine::CompRef<engine::Text> objective_text;
 
+    // Writes the line only when it differs from what the text shows, and
+    // builds it only when the level's state behind it has changed.
     void on_frame() override;
     // The line for the level as it stands now.
     std::string objective();
@@ -28,23 +29,40 @@ public:
     static void describe(engine::Describer<ObjectiveText>& d);
 
 private:
+    // What the line says, without the words: the line follows from it alone.
+    enum class Step { none, getting_off, boarding, finish, pick_up, drop_off };
+    struct State {
+        Step step = Step::none;
+        int aboard = 0;
+        int total = 0;
+        bool operator==(const State&) const = default;
+    };
     struct Boarding {
         bool under_way = false;
         int aboard = 0;
         int total = 0;
     };
+    State state();
+    static std::string line_of(const State& s);
     Boarding boarding();
+    // The walker of the level's i-th passenger, found once per passenger:
+    // components leave only with their object.
+    const PickUpPassenger* walker_of(std::size_t i, const engine::ObjectRef& passenger);
     bool alighting();
-    // The same line, written into `out` (whose room is reused frame after frame).
-    void write_objective(std::string& out);
     GamePlayPickDrop* level();
     pickAndDropMainScript* bus_script();
 
     engine::CompRef<GamePlayPickDrop> level_;
     engine::CompRef<pickAndDropMainScript> bus_script_;
+    struct Walker {
+        engine::ObjectRef passenger;
+        engine::CompRef<PickUpPassenger> walker;
+    };
+    std::vector<Walker> walkers_;
+    // The line last built and the state it was built from.
+    bool built_ = false;
+    State built_state_;
     std::string line_;
-    bool walking_aboard(const engine::Object& passenger);
-    std::vector<std::pair<engine::ObjectRef, const PickUpPassenger*>> walkers_;
 };
 
 }  // namespace game

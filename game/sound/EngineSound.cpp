@@ -13,8 +13,15 @@ float unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f
 
 std::vector<float> EngineSound::mix(const std::vector<float>& layer_kmh, float kmh, float throttle, float idle,
                                     float extra) {
-    std::vector<float> out(layer_kmh.size(), 0.0f);
-    if (out.empty()) return out;
+    std::vector<float> out;
+    mix_into(out, layer_kmh, kmh, throttle, idle, extra);
+    return out;
+}
+
+void EngineSound::mix_into(std::vector<float>& out, const std::vector<float>& layer_kmh, float kmh, float throttle,
+                           float idle, float extra) {
+    out.assign(layer_kmh.size(), 0.0f);
+    if (out.empty()) return;
     const float loudness = unit(idle + extra * unit(throttle));
     const float speed = std::isfinite(kmh) ? std::abs(kmh) : 0.0f;
     std::size_t upper = 0;
@@ -22,13 +29,12 @@ std::vector<float> EngineSound::mix(const std::vector<float>& layer_kmh, float k
     if (upper == 0 || upper == layer_kmh.size()) {
         // Below the first layer's speed or past the last one's: that layer alone.
         out[upper == 0 ? 0 : upper - 1] = loudness;
-        return out;
+        return;
     }
     const float low = layer_kmh[upper - 1], high = layer_kmh[upper];
     const float t = high > low ? (speed - low) / (high - low) : 1.0f;
     out[upper - 1] = loudness * (1.0f - t);
     out[upper] = loudness * t;
-    return out;
 }
 
 void EngineSound::on_start() {
@@ -47,10 +53,10 @@ void EngineSound::on_frame() {
     const float throttle = bus ? bus->current_input().throttle : 0.0f;
     // Negative throttle brakes going forward and drives in reverse.
     const float load = kmh < -0.5f ? -throttle : throttle;
-    const std::vector<float> volumes = mix(layer_kmh, kmh, load, idle_volume, throttle_volume);
-    const std::size_t n = std::min(volumes.size(), layers.size());
+    mix_into(volumes_, layer_kmh, kmh, load, idle_volume, throttle_volume);
+    const std::size_t n = std::min(volumes_.size(), layers.size());
     for (std::size_t i = 0; i < n; ++i)
-        if (engine::AudioSource* source = layers[i].get()) source->set_volume(volumes[i]);
+        if (engine::AudioSource* source = layers[i].get()) source->set_volume(volumes_[i]);
 }
 
 void EngineSound::describe(engine::Describer<EngineSound>& d) {

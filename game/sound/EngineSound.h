@@ -28,11 +28,17 @@ public:
     // the two layers around the speed share it, nearer louder.
     static std::vector<float> mix(const std::vector<float>& layer_kmh, float kmh, float throttle, float idle,
                                   float extra);
+    // The same into `out`, resized to the layers: no allocation once it has room.
+    static void mix_into(std::vector<float>& out, const std::vector<float>& layer_kmh, float kmh, float throttle,
+                         float idle, float extra);
 
     // The layers start together, silent, and the mix sets them each frame.
     void on_start() override;
     void on_frame() override;
     static void describe(engine::Describer<EngineSound>& d);
+
+private:
+    std::vector<float> volumes_;  // this frame's mix, kept for its room
 };
 
 }  // namespace game

@@ -5,18 +5,25 @@
 
 namespace game::clock {
 
-std::string elapsed_text(float total_seconds) {
-    auto minutes = static_cast<long long>(std::floor(total_seconds / 60.0f));
+Elapsed elapsed_parts(float total_seconds) {
+    Elapsed e;
+    e.minutes = static_cast<long long>(std::floor(total_seconds / 60.0f));
     // The default rounding mode sends a half to the even neighbour.
-    auto seconds = static_cast<long long>(std::nearbyint(std::fmod(total_seconds, 60.0f)));
-    if (seconds == 60) {
-        ++minutes;
-        seconds = 0;
+    e.seconds = static_cast<long long>(std::nearbyint(std::fmod(total_seconds, 60.0f)));
+    if (e.seconds == 60) {
+        ++e.minutes;
+        e.seconds = 0;
     }
+    return e;
+}
+
+std::string elapsed_text(const Elapsed& parts) {
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld", minutes, seconds);
+    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld", parts.minutes, parts.seconds);
     return buffer;
 }
+
+std::string elapsed_text(float total_seconds) { return elapsed_text(elapsed_parts(total_seconds)); }
 
 bool count_down(float& minutes, float& seconds, float dt) {
     seconds -= dt;

@@ -10,6 +10,16 @@ namespace game::clock {
 // half to the even neighbour, a rounded 60 carried into the minutes.
 std::string elapsed_text(float total_seconds);
 
+// The two numbers elapsed_text shows, so a caller can tell whether the text
+// would change without writing it.
+struct Elapsed {
+    long long minutes = 0;
+    long long seconds = 0;
+    bool operator==(const Elapsed&) const = default;
+};
+Elapsed elapsed_parts(float total_seconds);
+std::string elapsed_text(const Elapsed& parts);
+
 // One frame of a countdown that starts at `minutes` whole minutes and 0
 // seconds: a new minute starts full when the seconds run out (what went
 // below zero is dropped). True once the minutes have reached -1.

@@ -188,3 +188,30 @@ TEST_F(WalkPoseLateTest, ARemovedWalkerLeavesItsLimbsUnflagged) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hears of every move of the objects it listens to, as the physics world does.
+struct Ear : engine::TransformListener {
+    int heard = 0;
+    void transform_stale(Object&) override { ++heard; }
+};
+
+TEST_F(WalkPoseLateTest, ALimbGivenAListenerIsPosedEveryFrameAndHeard) {
+    for (Walker* w : {&late, &eager}) w->pose->pause_when_still = false;
+    play("walking");
+    frames(3, kFrame);
+    Ear ear;
+    late.legs[0]->set_transform_listener(&ear);
+    EXPECT_FALSE(late.pose->defers_limbs()) << "a listener must hear of moves as they are made";
+    (void)late.legs[0]->world_version();  // a stale object tells nothing until it is read
+    for (int i = 1; i <= 5; ++i) {
+        frames(1, kFrame);
+        EXPECT_EQ(ear.heard, i) << "the swing moved the leg in frame " << i;
+        (void)late.legs[0]->world_version();
+    }
+    late.legs[0]->set_transform_listener(nullptr);
+    expect_same("after listening");
+}
+
+}  // namespace
