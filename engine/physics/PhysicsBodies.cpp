@@ -111,41 +111,6 @@ void PhysicsWorld::Impl::rebuild_body(BodyEntry& b, const BodyState& want) {
     apply_properties(b, true);
 }
 
-void PhysicsWorld::Impl::apply_properties(BodyEntry& b, bool force) {
-    const RigidBody& rb = *b.component;
-    auto clean = [](float v, float lo, float hi, float fallback) {
-        return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
-    };
-    BodyProperties p;
-    p.freeze[0] = rb.freeze_position_x;
-    p.freeze[1] = rb.freeze_position_y;
-    p.freeze[2] = rb.freeze_position_z;
-    p.freeze[3] = rb.freeze_rotation_x;
-    p.freeze[4] = rb.freeze_rotation_y;
-    p.freeze[5] = rb.freeze_rotation_z;
-    p.use_gravity = rb.use_gravity;
-    p.linear_damping = clean(rb.linear_damping, 0.0f, 1.0f, 0.0f);
-    p.angular_damping = clean(rb.angular_damping, 0.0f, 1.0f, 0.0f);
-    p.friction = clean(rb.friction, 0.0f, 100.0f, 0.5f);
-    p.restitution = clean(rb.restitution, 0.0f, 1.0f, 0.0f);
-    if (!force && p == b.properties) return;
-    b.properties = p;
-    btRigidBody& body = *b.body;
-    const btVector3 linear(p.freeze[0] ? 0.0f : 1.0f, p.freeze[1] ? 0.0f : 1.0f, p.freeze[2] ? 0.0f : 1.0f);
-    const btVector3 angular(p.freeze[3] ? 0.0f : 1.0f, p.freeze[4] ? 0.0f : 1.0f, p.freeze[5] ? 0.0f : 1.0f);
-    body.setLinearFactor(linear);
-    body.setAngularFactor(angular);
-    // A frozen axis stops at once, not only for forces from now on.
-    body.setLinearVelocity(body.getLinearVelocity() * linear);
-    body.setAngularVelocity(body.getAngularVelocity() * angular);
-    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    body.setGravity(p.use_gravity && !b.state.kinematic ? world->getGravity() : btVector3(0, 0, 0));
-    body.setDamping(p.linear_damping, p.angular_damping);
-    body.setFriction(p.friction);
-    body.setRestitution(p.restitution);
-    if (!b.state.kinematic) body.activate(true);
-}
-
 namespace {
 
 BodyFields raw_fields(const RigidBody& rb) {
@@ -169,6 +134,33 @@ BodyFields raw_fields(const RigidBody& rb) {
 }
 
 }  // namespace
+
+void PhysicsWorld::Impl::apply_properties(BodyEntry& b, bool force) {
+    auto clean = [](float v, float lo, float hi, float fallback) {
+        return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+    };
+    BodyProperties p = raw_fields(*b.component).properties;
+    p.linear_damping = clean(p.linear_damping, 0.0f, 1.0f, 0.0f);
+    p.angular_damping = clean(p.angular_damping, 0.0f, 1.0f, 0.0f);
+    p.friction = clean(p.friction, 0.0f, 100.0f, 0.5f);
+    p.restitution = clean(p.restitution, 0.0f, 1.0f, 0.0f);
+    if (!force && p == b.properties) return;
+    b.properties = p;
+    btRigidBody& body = *b.body;
+    const btVector3 linear(p.freeze[0] ? 0.0f : 1.0f, p.freeze[1] ? 0.0f : 1.0f, p.freeze[2] ? 0.0f : 1.0f);
+    const btVector3 angular(p.freeze[3] ? 0.0f : 1.0f, p.freeze[4] ? 0.0f : 1.0f, p.freeze[5] ? 0.0f : 1.0f);
+    body.setLinearFactor(linear);
+    body.setAngularFactor(angular);
+    // A frozen axis stops at once, not only for forces from now on.
+    body.setLinearVelocity(body.getLinearVelocity() * linear);
+    body.setAngularVelocity(body.getAngularVelocity() * angular);
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(p.use_gravity && !b.state.kinematic ? world->getGravity() : btVector3(0, 0, 0));
+    body.setDamping(p.linear_damping, p.angular_damping);
+    body.setFriction(p.friction);
+    body.setRestitution(p.restitution);
+    if (!b.state.kinematic) body.activate(true);
+}
 
 void PhysicsWorld::Impl::update_body(BodyEntry& b) {
     if (!b.component) return;
