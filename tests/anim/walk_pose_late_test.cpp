@@ -181,7 +181,8 @@ TEST_F(WalkPoseLateTest, ARemovedWalkerLeavesItsLimbsUnflagged) {
     // keep the address of the walker's pose.
     late.legs[0]->set_parent(nullptr);
     runtime->destroy(late.root);
-    walk(2);
+    // The walker is gone after this frame: only frames run, nothing walks it.
+    frames(2, kFrame);
     EXPECT_EQ(late.legs[0]->deferred_pose(), nullptr);
     late.legs[0]->set_local_position({1, 2, 3});
     EXPECT_EQ(late.legs[0]->position(), Vec3(1, 2, 3));
