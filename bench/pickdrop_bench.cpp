@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -147,6 +148,21 @@ struct BulletClock {
 // all that a program needs to simulate these bodies, so that is the bare
 // step the frame is compared with.
 
+// Bullet's world with one change a program that knows its bodies makes: a
+// static object only moves when the program says so (it then updates its
+// box itself), so the step's box pass leaves static objects out, whether
+// they sleep or not (a static trigger stays awake to meet sleeping bodies).
+class BareDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->isActive() && !o->isStaticObject()) updateSingleAabb(o);
+        }
+    }
+};
+
 // One step's worth of input for the copy.
 struct RecordedStep {
     std::vector<std::pair<int, btTransform>> moved;  // index into the copy, new pose
@@ -177,7 +193,10 @@ public:
         world_.setForceUpdateAllAabbs(false);
         const btCollisionObjectArray& objects = scene.getCollisionObjectArray();
         for (int i = 0; i < objects.size(); ++i) copy(objects[i]);
+        // Owners first: the broadphase asks the filter about a pair only
+        // when it first finds it, which may be as an object joins.
         share_owners(scene);
+        for (std::size_t i = 0; i < copies_.size(); ++i) enter(i);
         if (vehicle) copy_vehicle(*vehicle);
     }
     ~BareWorld() {
@@ -187,6 +206,7 @@ public:
     }
 
     std::size_t size() const { return copies_.size(); }
+    btDiscreteDynamicsWorld& world() { return world_; }
     // Where the copy's bus is (the origin of its chassis), or nothing without a vehicle.
     std::optional<btVector3> bus_position() const {
         if (!vehicle_) return std::nullopt;
@@ -198,6 +218,32 @@ public:
     int index_of(const btCollisionObject* original) const {
         const auto it = index_.find(original);
         return it == index_.end() ? -1 : it->second;
+    }
+    // Pairs the broadphase keeps in one world and not in the other, matched
+    // through the copies: whether the copy tests the pairs the scene tests.
+    std::size_t pairs_apart(btDiscreteDynamicsWorld& scene) {
+        const auto pairs = [](btDiscreteDynamicsWorld& w, const auto& name) {
+            std::set<std::pair<int, int>> out;
+            btOverlappingPairCache* cache = w.getBroadphase()->getOverlappingPairCache();
+            for (int i = 0; i < cache->getNumOverlappingPairs(); ++i) {
+                const btBroadphasePair& p = cache->getOverlappingPairArray()[i];
+                const int a = name(static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject));
+                const int b = name(static_cast<const btCollisionObject*>(p.m_pProxy1->m_clientObject));
+                out.emplace(std::min(a, b), std::max(a, b));
+            }
+            return out;
+        };
+        std::unordered_map<const btCollisionObject*, int> of_copy;
+        for (std::size_t i = 0; i < copies_.size(); ++i) of_copy[copies_[i].get()] = static_cast<int>(i);
+        const auto mine = pairs(world_, [&](const btCollisionObject* o) {
+            const auto it = of_copy.find(o);
+            return it == of_copy.end() ? -1 : it->second;
+        });
+        const auto theirs = pairs(scene, [&](const btCollisionObject* o) { return index_of(o); });
+        std::size_t apart = 0;
+        for (const auto& p : mine) apart += !theirs.count(p);
+        for (const auto& p : theirs) apart += !mine.count(p);
+        return apart;
     }
     const btCollisionObject* original(int i) const { return originals_[static_cast<std::size_t>(i)]; }
     // Whether Bullet moves this object itself (a dynamic body) rather than its owner.
@@ -211,8 +257,8 @@ public:
         for (const auto& [i, pose] : s.moved) {
             btCollisionObject* o = copies_[static_cast<std::size_t>(i)].get();
             o->setWorldTransform(pose);
-            // Sleeping objects keep their boxes until told.
-            if (!o->isActive()) world_.updateSingleAabb(o);
+            // Sleeping and static objects keep their boxes until told.
+            if (!o->isActive() || o->isStaticObject()) world_.updateSingleAabb(o);
         }
         if (vehicle_) {
             for (std::size_t w = 0; w < s.wheels.size() && static_cast<int>(w) < vehicle_->getNumWheels(); ++w) {
@@ -288,31 +334,35 @@ private:
             copy->setLinearVelocity(body->getLinearVelocity());
             copy->setAngularVelocity(body->getAngularVelocity());
             copy->setFlags(body->getFlags());
-            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-            world_.addRigidBody(copy.get(),
-                                proxy ? proxy->m_collisionFilterGroup : int(btBroadphaseProxy::DefaultFilter),
-                                proxy ? proxy->m_collisionFilterMask : int(btBroadphaseProxy::AllFilter));
-            copy->setGravity(body->getGravity());
             c = std::move(copy);
         } else {
             c = std::make_unique<btCollisionObject>();
             c->setCollisionShape(own(o->getCollisionShape()));
             c->setWorldTransform(o->getWorldTransform());
             c->setCollisionFlags(o->getCollisionFlags());
-            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-            world_.addCollisionObject(c.get(),
-                                      proxy ? proxy->m_collisionFilterGroup : int(btBroadphaseProxy::DefaultFilter),
-                                      proxy ? proxy->m_collisionFilterMask : int(btBroadphaseProxy::AllFilter));
         }
-        // As Bullet would keep them: what is static sleeps (a trigger that
-        // stands still too: an awake body still meets it), the rest as the scene has it.
-        if (o->isStaticObject())
-            c->forceActivationState(ISLAND_SLEEPING);
-        else
-            c->forceActivationState(o->getActivationState());
+        // Awake or asleep as in the scene: Bullet skips the contacts of a
+        // pair only when both sides sleep, so this decides which pairs it tests.
+        c->forceActivationState(o->getActivationState());
+        // Nobody's (the filter's 0) until the owners are shared out.
+        c->setUserIndex(0);
         index_[o] = static_cast<int>(copies_.size());
         originals_.push_back(o);
         copies_.push_back(std::move(c));
+    }
+
+    // Puts copy `i` in the world with its original's pair groups.
+    void enter(std::size_t i) {
+        const btCollisionObject* o = originals_[i];
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        const int group = proxy ? proxy->m_collisionFilterGroup : int(btBroadphaseProxy::DefaultFilter);
+        const int mask = proxy ? proxy->m_collisionFilterMask : int(btBroadphaseProxy::AllFilter);
+        if (btRigidBody* body = btRigidBody::upcast(copies_[i].get())) {
+            world_.addRigidBody(body, group, mask);
+            body->setGravity(btRigidBody::upcast(o)->getGravity());
+        } else {
+            world_.addCollisionObject(copies_[i].get(), group, mask);
+        }
     }
 
     // The scene's own pair filter tells which triggers ride on which body:
@@ -366,7 +416,7 @@ private:
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    BareDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     OwnerFilter filter_;
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
     std::size_t shared_shapes_ = 0;
@@ -462,10 +512,15 @@ std::pair<double, std::size_t> bare_step_seconds(benchmark::State& state, Level&
     state.counters["bare_objects"] = static_cast<double>(bare.size());
     state.counters["bare_shared_shapes"] = static_cast<double>(bare.shared_shapes());
     const auto dt = static_cast<btScalar>(physics->settings().fixed_step);
+    BulletClock tick;
+    tick.attach(bare.world());
     const auto began = std::chrono::steady_clock::now();
     for (const RecordedStep& s : recorder.steps) bare.step(s, dt);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     const std::size_t n = recorder.steps.size();
+    tick.detach(bare.world());
+    state.counters["bare_tick_us"] = n ? tick.seconds * 1e6 / static_cast<double>(n) : 0.0;
+    state.counters["bare_pairs_apart"] = static_cast<double>(bare.pairs_apart(physics->bullet_world()));
     // How far the copy's bus ended from the scene's: whether the copy drove the same drive.
     if (const auto at = bare.bus_position(); at && vehicle)
         state.counters["bare_bus_apart_m"] = (*at - vehicle->getRigidBody()->getWorldTransform().getOrigin()).length();
