@@ -49,6 +49,7 @@ void PhysicsWorld::Impl::rebuild_body(BodyEntry& b, const BodyState& want) {
         c->child_local = child_local(*c, b);
         if (!c->built_shape.is_trigger) solids.push_back(c);
     }
+    carried_changed();
     if (solids.empty()) {
         shape = std::make_unique<btEmptyShape>();
     } else {
@@ -68,10 +69,9 @@ void PhysicsWorld::Impl::rebuild_body(BodyEntry& b, const BodyState& want) {
             shape->calculateLocalInertia(mass, inertia);
     }
     if (!b.body) {
-        b.motion = std::make_unique<BodyMotion>();
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
         b.body = std::make_unique<btRigidBody>(info);
-        b.body->setMotionState(b.motion.get());
+        b.body->setMotionState(&b.motion);
         b.body->setUserPointer(&b.link);
     } else {
         b.body->setCollisionShape(shape.get());
@@ -87,7 +87,7 @@ void PhysicsWorld::Impl::rebuild_body(BodyEntry& b, const BodyState& want) {
     const btTransform pose = body_frame(*o, want.center_of_mass);
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
-    b.motion->pose = pose;
+    b.motion.pose = pose;
     b.version = chain_version(o);
     const Role role = want.kinematic ? Role::kinematic : Role::dynamic;
     b.link.role = role;
@@ -183,7 +183,7 @@ void PhysicsWorld::Impl::update_body(BodyEntry& b) {
     b.version = v;
     b.pose_changed = true;
     const btTransform pose = body_frame(*o, b.state.center_of_mass);
-    b.motion->pose = pose;
+    b.motion.pose = pose;
     b.body->activate(true);
     if (b.state.kinematic) return;
     b.body->setWorldTransform(pose);
@@ -215,7 +215,7 @@ void PhysicsWorld::teleported(RigidBody& body) {
     const btTransform pose = body_frame(*o, b.state.center_of_mass);
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
-    b.motion->pose = pose;
+    b.motion.pose = pose;
     b.body->setLinearVelocity(btVector3(0, 0, 0));
     b.body->setAngularVelocity(btVector3(0, 0, 0));
     b.body->clearForces();

@@ -33,6 +33,11 @@ struct ObjectWatch final : TransformListener {
     std::vector<ColliderEntry*> colliders;
     std::vector<ObjectWatch*>* moved = nullptr;  // the world's list of told watches
     bool told = false;
+    // Whether every one of its colliders rides on a body of this same object
+    // (such colliders move with the body and need no look when it moves),
+    // as worked out at the world's owner count `riders_seen`.
+    bool all_ride = false;
+    std::uint64_t riders_seen = 0;
     void transform_stale(Object&) override {
         if (told) return;
         told = true;
@@ -114,24 +119,37 @@ struct BodyFields {
 };
 
 struct BodyEntry {
+    // What every step reads comes first, so that it shares the first lines.
     RigidBody* component = nullptr;
+    std::uint64_t version = ~0ull;  // object transform versions when last read or written
+    BodyFields fields;
+    BodyState state;
+    bool fields_known = false;
+    bool shape_dirty = true;
+    bool in_world = false;
+    bool pose_changed = true;  // its triggers must follow it this step
+    // Its carried triggers' slice of the world's list of carried poses.
+    std::uint32_t carried_begin = 0;
+    std::uint32_t carried_end = 0;
+    BodyMotion motion;  // kept here rather than on its own: read every step
+    std::unique_ptr<btRigidBody> body;
+    // The rest changes with registration and rebuilds only.
     ObjectRef object;
     std::size_t index = 0;
     std::vector<ColliderEntry*> colliders;  // solids and triggers it owns
-    bool shape_dirty = true;
-    bool in_world = false;
     bool warned_mass = false;
-    BodyState state;
     BodyProperties properties;
     std::unique_ptr<btCollisionShape> shape;  // compound of its solids, or empty
-    std::unique_ptr<BodyMotion> motion;
-    std::unique_ptr<btRigidBody> body;
     Link link;
-    std::uint64_t version = ~0ull;  // object transform versions when last read or written
-    bool pose_changed = true;       // its triggers must follow it this step
     std::vector<ColliderEntry*> carried;  // of its colliders, the triggers placed in the world
-    BodyFields fields;
-    bool fields_known = false;
+};
+
+// A trigger riding on a body, as the step poses it: its offset in the
+// body's Bullet frame and its Bullet object, side by side for every
+// carried trigger of the world, body after body.
+struct CarriedPose {
+    btTransform local;
+    btCollisionObject* object = nullptr;
 };
 
 // The Bullet objects whose boxes may change in a step (bodies and the
@@ -141,6 +159,7 @@ struct BodyEntry {
 struct BoxList {
     const std::vector<std::unique_ptr<BodyEntry>>* bodies = nullptr;
     std::vector<btCollisionObject*> objects;
+    std::vector<btRigidBody*> kinematic;  // the kinematic bodies among them
     bool dirty = true;
     int owned = 0;  // Bullet objects the world made and added; any other makes Bullet walk all
     void rebuild();

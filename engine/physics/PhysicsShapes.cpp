@@ -24,6 +24,7 @@ int trigger_mask(const ColliderEntry& c, Role role) {
 void PhysicsWorld::Impl::assign(ColliderEntry& c, BodyEntry* owner) {
     c.body = owner;
     c.link.body = owner;
+    riders_changed();
     if (owner) {
         owner->colliders.push_back(&c);
         owner->shape_dirty = true;
@@ -38,6 +39,7 @@ void PhysicsWorld::Impl::unplace(ColliderEntry& c) {
         if (c.body) {
             auto& carried = c.body->carried;
             carried.erase(std::remove(carried.begin(), carried.end(), &c), carried.end());
+            carried_changed();
         }
     }
     if (c.body) {
@@ -50,6 +52,7 @@ void PhysicsWorld::Impl::unplace(ColliderEntry& c) {
     c.in_compound = false;
     c.body = nullptr;
     c.link.body = nullptr;
+    riders_changed();
     c.needs_place = true;
     queue(c);
 }
@@ -237,6 +240,7 @@ void PhysicsWorld::Impl::place(ColliderEntry& c) {
     world->addCollisionObject(c.standalone.get(), group_of(Role::body_trigger), trigger_mask(c, Role::body_trigger));
     objects_changed(1);
     c.body->carried.push_back(&c);
+    carried_changed();
     c.standalone->forceActivationState(DISABLE_DEACTIVATION);
 }
 
@@ -263,6 +267,7 @@ void PhysicsWorld::Impl::refresh(ColliderEntry& c) {
         return;
     }
     c.child_local = child_local(c, *c.body);
+    carried_changed();
     if (c.built_shape.is_trigger)
         c.body->pose_changed = true;
     else

@@ -13,9 +13,11 @@ using namespace physics_detail;
 
 void physics_detail::BoxList::rebuild() {
     objects.clear();
+    kinematic.clear();
     for (const auto& b : *bodies) {
         if (!b->in_world) continue;
         objects.push_back(b->body.get());
+        if (b->state.kinematic) kinematic.push_back(b->body.get());
         for (ColliderEntry* c : b->carried) objects.push_back(c->standalone.get());
     }
     std::sort(objects.begin(), objects.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
@@ -84,12 +86,11 @@ public:
             btDiscreteDynamicsWorld::saveKinematicState(dt);
             return;
         }
-        for (const auto& b : *boxes_.bodies) {
-            if (!b->in_world || !b->state.kinematic) continue;
-            btRigidBody* body = b->body.get();
+        // Each body's own; the order among them does not matter.
+        if (boxes_.dirty) boxes_.rebuild();
+        for (btRigidBody* body : boxes_.kinematic)
             if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
                 body->saveKinematicState(dt);
-        }
     }
 
 private:
@@ -161,6 +162,10 @@ void PhysicsWorld::Impl::clear() {
     bodies.clear();
     colliders.clear();
     boxes.objects.clear();
+    boxes.kinematic.clear();
+    carried_poses.clear();
+    carried_dirty = true;
+    riders_changed();
     boxes.owned = 0;
     boxes.dirty = true;
     touching.clear();
@@ -204,9 +209,11 @@ void PhysicsWorld::Impl::prepare() {
     }
     // A collider on its body's own object moves with the body and nothing
     // else (pose_triggers); the others have moved in their body or in the world.
-    for (ObjectWatch* w : moved)
+    for (ObjectWatch* w : moved) {
+        if (all_ride(*w)) continue;
         for (ColliderEntry* c : w->colliders)
             if (!c->body || &c->body->component->object() != w->object) gather(*c);
+    }
     // In the order of the world's list, as the walk over every collider went:
     // it is the order colliders join Bullet and their boxes move.
     std::sort(work.begin(), work.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->index < b->index; });
@@ -227,10 +234,31 @@ void PhysicsWorld::Impl::prepare() {
         w->object->world_version();
     }
     moved.clear();
+    for (auto& b : bodies) update_body(*b);
+    if (carried_dirty) rebuild_carried();
+    for (auto& b : bodies) pose_triggers(*b);
+}
+
+// Whether nothing of w's colliders needs a look when w's object moves: each
+// rides on the body of that same object. Worked out again only after an
+// owner or a collider list changed.
+bool PhysicsWorld::Impl::all_ride(ObjectWatch& w) {
+    if (w.riders_seen == riders) return w.all_ride;
+    w.riders_seen = riders;
+    w.all_ride = std::all_of(w.colliders.begin(), w.colliders.end(), [&](const ColliderEntry* c) {
+        return c->body && &c->body->component->object() == w.object;
+    });
+    return w.all_ride;
+}
+
+void PhysicsWorld::Impl::rebuild_carried() {
+    carried_poses.clear();
     for (auto& b : bodies) {
-        update_body(*b);
-        pose_triggers(*b);
+        b->carried_begin = static_cast<std::uint32_t>(carried_poses.size());
+        for (ColliderEntry* c : b->carried) carried_poses.push_back({c->child_local, c->standalone.get()});
+        b->carried_end = static_cast<std::uint32_t>(carried_poses.size());
     }
+    carried_dirty = false;
 }
 
 // A body's triggers go where the body will be during the step: a kinematic
@@ -240,9 +268,11 @@ void PhysicsWorld::Impl::pose_triggers(BodyEntry& b) {
     if (!b.body) return;
     const bool moving = b.pose_changed;
     b.pose_changed = false;
-    if (b.carried.empty() || !(moving || (!b.state.kinematic && b.body->isActive()))) return;
-    const btTransform& frame = b.state.kinematic ? b.motion->pose : b.body->getWorldTransform();
-    for (ColliderEntry* c : b.carried) c->standalone->setWorldTransform(frame * c->child_local);
+    if (b.carried_begin == b.carried_end || !(moving || (!b.state.kinematic && b.body->isActive()))) return;
+    const btTransform& frame = b.state.kinematic ? b.motion.pose : b.body->getWorldTransform();
+    const CarriedPose* p = carried_poses.data() + b.carried_begin;
+    const CarriedPose* end = carried_poses.data() + b.carried_end;
+    for (; p != end; ++p) p->object->setWorldTransform(frame * p->local);
 }
 
 void PhysicsWorld::Impl::queue(ColliderEntry& c) {
@@ -281,6 +311,7 @@ void PhysicsWorld::Impl::watch(ColliderEntry& c) {
     }
     c.watch = w;
     if (w) w->colliders.push_back(&c);
+    riders_changed();
     if (!w || mesh) {
         c.polled = true;
         polled.push_back(&c);
@@ -292,6 +323,7 @@ void PhysicsWorld::Impl::unwatch(ColliderEntry& c) {
     c.polled = false;
     ObjectWatch* w = c.watch;
     c.watch = nullptr;
+    riders_changed();
     if (!w) return;
     auto& list = w->colliders;
     list.erase(std::remove(list.begin(), list.end(), &c), list.end());

@@ -207,6 +207,12 @@ struct PhysicsWorld::Impl {
         boxes.owned += added;
         boxes.dirty = true;
     }
+    // A carried trigger came, went or got a new offset: the list of carried poses is made again.
+    void carried_changed() { carried_dirty = true; }
+    void rebuild_carried();
+    // A collider's owner or an object's list of colliders changed.
+    void riders_changed() { ++riders; }
+    bool all_ride(physics_detail::ObjectWatch& w);
     void forget_pairs(std::uint32_t id);
     BodyState wanted_state(BodyEntry& b);
 
@@ -230,6 +236,10 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderEntry*> polled;
     std::vector<ColliderEntry*> work;  // one prepare's colliders, in list order
     physics_detail::BoxList boxes;
+    // Every carried trigger's offset and object, body after body (BodyEntry::carried_begin).
+    std::vector<physics_detail::CarriedPose> carried_poses;
+    bool carried_dirty = true;
+    std::uint64_t riders = 1;  // counts owner and collider-list changes (ObjectWatch::riders_seen)
     // Kept between steps so that a step allocates nothing.
     std::vector<Delivery> deliveries;
     std::vector<std::pair<ColliderEntry*, ColliderEntry*>> fresh;
