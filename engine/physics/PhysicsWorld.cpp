@@ -88,9 +88,13 @@ public:
         }
         // Each body's own; the order among them does not matter.
         if (boxes_.dirty) boxes_.rebuild();
-        for (btRigidBody* body : boxes_.kinematic)
+        const auto& list = boxes_.kinematic;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i + 2 < list.size()) __builtin_prefetch(list[i + 2]);
+            btRigidBody* body = list[i];
             if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
                 body->saveKinematicState(dt);
+        }
     }
 
 private:
@@ -234,9 +238,28 @@ void PhysicsWorld::Impl::prepare() {
         w->object->world_version();
     }
     moved.clear();
-    for (auto& b : bodies) update_body(*b);
+    // Entries, components and Bullet objects lie wherever the scene's load put
+    // them: each is asked for a few bodies ahead, so that the walk does not
+    // wait on memory one body at a time.
+    const std::size_t n = bodies.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 4 < n) __builtin_prefetch(bodies[i + 4].get());
+        if (i + 2 < n) {
+            const BodyEntry* ahead = bodies[i + 2].get();
+            __builtin_prefetch(&ahead->motion);
+            if (ahead->component) __builtin_prefetch(&ahead->component->mass);
+        }
+        update_body(*bodies[i]);
+    }
     if (carried_dirty) rebuild_carried();
-    for (auto& b : bodies) pose_triggers(*b);
+    const std::size_t carried_n = carried_poses.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        BodyEntry& b = *bodies[i];
+        // The triggers of the bodies after this one, one step ahead.
+        if (b.carried_end + 2 <= carried_n) __builtin_prefetch(carried_poses[b.carried_end + 1].object);
+        if (i + 2 < n && bodies[i + 2]->body) __builtin_prefetch(bodies[i + 2]->body.get());
+        pose_triggers(b);
+    }
 }
 
 // Whether nothing of w's colliders needs a look when w's object moves: each
