@@ -51,6 +51,8 @@ void PhysicsWorld::Impl::collect_contacts(std::vector<Delivery>& out) {
     const int count = dispatcher.getNumManifolds();
     for (int m = 0; m < count; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        // Most of a step's manifolds hold no point: their objects need not be read.
+        if (manifold->getNumContacts() == 0) continue;
         const Link* l0 = link_of(manifold->getBody0());
         const Link* l1 = link_of(manifold->getBody1());
         if (!l0 || !l1) continue;
