@@ -29,9 +29,13 @@ void Animator::restart(const std::string& name) {
     state_time.value = 0.0f;
 }
 
-void Animator::on_frame() {
-    const float step = runtime().dt() * speed;
-    if (std::isfinite(step)) state_time.value += step;
+void Animator::on_frame() { advance(runtime().dt()); }
+
+void Animator::run_batch(Component* const* first, std::size_t count) {
+    // One scene, one frame: the same frame time for all.
+    const float dt = first[0]->runtime().dt();
+    for (std::size_t i = 0; i < count; ++i)
+        if (first[i]->runs_on_frame()) static_cast<Animator*>(first[i])->advance(dt);
 }
 
 void Animator::describe(Describer<Animator>& d) {

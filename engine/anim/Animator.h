@@ -1,6 +1,7 @@
 #pragma once
 // Plays named animation states on an object. The renderer poses the mesh
 // from `state` and `state_time`; game code only picks the state.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,16 @@ public:
     float time_in_state() const { return state_time.value; }
 
     void on_frame() override;
+    // All animators of a run in one call, the frame time read once.
+    BatchHook frame_batch() const override { return &run_batch; }
     static void describe(Describer<Animator>& d);
 
 private:
+    static void run_batch(Component* const* first, std::size_t count);
+    void advance(float dt) {
+        const float step = dt * speed;
+        if (std::isfinite(step)) state_time.value += step;
+    }
     bool knows(const std::string& name);
     std::vector<std::string> reported_;
 };

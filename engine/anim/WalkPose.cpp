@@ -64,15 +64,46 @@ bool WalkPose::limbs_unchanged() const {
            right_arm == noted_[4];
 }
 
-void WalkPose::on_after_frame() {
-    const float dt = runtime().dt();
+float SwingReadOut::value() const {
+    owner_->settle_swing();
+    return owner_->leg_;
+}
+
+namespace {
+
+// The largest squared distance whose square root is not over 1e-4: the
+// square root is correctly rounded and never falls as its argument grows,
+// so `distance > 1e-4f` is exactly `squared distance > kStillSquared`.
+float still_squared() {
+    const float limit = 1e-4f;
+    float x = limit * limit;
+    while (std::sqrt(x) > limit) x = std::nextafter(x, 0.0f);
+    while (std::sqrt(std::nextafter(x, 1.0f)) <= limit) x = std::nextafter(x, 1.0f);
+    return x;
+}
+const float kStillSquared = still_squared();
+
+}  // namespace
+
+void WalkPose::on_after_frame() { step(runtime().dt()); }
+
+void WalkPose::run_batch(Component* const* first, std::size_t count) {
+    // One scene, one frame: the same frame time for all.
+    const float dt = first[0]->runtime().dt();
+    for (std::size_t i = 0; i < count; ++i)
+        if (first[i]->runs_after_frame()) static_cast<WalkPose*>(first[i])->step(dt);
+}
+
+void WalkPose::step(float dt) {
     const Vec3 here = object().position();
-    const bool moved = seen_ && glm::distance(here, last_position_) > 1e-4f;
+    const Vec3 apart = last_position_ - here;
+    const bool moved = seen_ && glm::dot(apart, apart) > kStillSquared;
     last_position_ = here;
     seen_ = true;
 
     const Animator* a = target();
-    const bool walking = a && a->state == walking_state && (moved || !pause_when_still);
+    const bool in_state = a && a->state == walking_state;
+    const bool walking = in_state && (moved || !pause_when_still);
     const float blend = finite_or(blend_seconds, 0.15f);
     const float goal = walking ? 1.0f : 0.0f;
     if (blend <= 0.0f)
@@ -82,19 +113,16 @@ void WalkPose::on_after_frame() {
 
     // Out of the walking state the stride stays where it was while the limbs settle.
     const float period = finite_or(stride_seconds, 0.9f);
-    if (a && a->state == walking_state && period > 0.0f)
-        phase_ =
-            std::fmod(2.0f * static_cast<float>(M_PI) * a->time_in_state() / period, 2.0f * static_cast<float>(M_PI));
-    const float phase = phase_;
-    const float swing = std::sin(phase) * weight_;
-    const float leg = finite_or(leg_swing_degrees, 0.0f) * swing;
-    const float arm = finite_or(arm_swing_degrees, 0.0f) * swing;
-    leg_degrees.value = leg;
-    leg_ = leg;
-    arm_ = arm;
-    bob_ = finite_or(bob_height, 0.0f);
-    bob_weight_ = weight_;
-    bob_phase_ = phase;
+    if (in_state && period > 0.0f) {
+        has_stride_ = true;
+        stride_time_ = a->time_in_state();
+        stride_period_ = period;
+    }
+    noted_weight_ = weight_;
+    noted_leg_swing_ = leg_swing_degrees;
+    noted_arm_swing_ = arm_swing_degrees;
+    noted_bob_ = bob_height;
+    swing_stale_ = true;
 
     if (deferring() && !limbs_unchanged()) stop_deferring();
     if (deferring()) {
@@ -104,7 +132,23 @@ void WalkPose::on_after_frame() {
     write_pending();
 }
 
+void WalkPose::settle_swing() const {
+    if (!swing_stale_) return;
+    swing_stale_ = false;
+    if (has_stride_)
+        phase_ = std::fmod(2.0f * static_cast<float>(M_PI) * stride_time_ / stride_period_,
+                           2.0f * static_cast<float>(M_PI));
+    const float phase = phase_;
+    const float swing = std::sin(phase) * noted_weight_;
+    leg_ = finite_or(noted_leg_swing_, 0.0f) * swing;
+    arm_ = finite_or(noted_arm_swing_, 0.0f) * swing;
+    bob_ = finite_or(noted_bob_, 0.0f);
+    bob_weight_ = noted_weight_;
+    bob_phase_ = phase;
+}
+
 void WalkPose::write_pending() {
+    settle_swing();
     const float leg = leg_;
     const float arm = arm_;
     // Forward swing lifts the foot towards +z: a negative turn about x.

@@ -6,11 +6,15 @@
 // hanging below. The swing follows the state time: a full stride (left
 // and right step) takes `stride_seconds`.
 //
-// The swing is worked out every frame; the limbs are written only when
-// something reads or writes one of them (or anything under them), with
-// the numbers of the last frame: exactly what writing them every frame
-// would leave there. A limb reference that changes, or an object put under
-// a limb, ends that for the walker: it is posed every frame from then on.
+// Every frame a walker only notes what its swing is made of (whether it
+// moved, the blend, the state time and the stride, the swing fields); the
+// swing itself, `leg_degrees` included, is worked out from those notes when
+// read, with the same arithmetic, so every read gives what working it out
+// every frame gave. The limbs are written only when something reads or
+// writes one of them (or anything under them), with the numbers of the
+// last frame: exactly what writing them every frame would leave there. A
+// limb reference that changes, or an object put under a limb, ends that
+// for the walker: it is posed every frame from then on.
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -20,6 +24,29 @@
 #include "engine/core/DeferredPose.h"
 
 namespace engine {
+
+class WalkPose;
+
+// The left leg's swing, read as a field; worked out from the last frame's
+// notes when read.
+class SwingReadOut {
+public:
+    float value() const;
+
+private:
+    friend class WalkPose;
+    const WalkPose* owner_ = nullptr;
+};
+
+template <>
+struct FieldTraits<SwingReadOut> {
+    static void describe(FieldInfo& f) { FieldTraits<float>::describe(f); }
+    static Value get(const SwingReadOut& v) { return FieldTraits<float>::get(v.value()); }
+    static bool set(SwingReadOut&, const Value&, std::string& error) {
+        error = "is kept by the engine and cannot be set";
+        return false;
+    }
+};
 
 class WalkPose : public Component, private DeferredPose {
 public:
@@ -40,16 +67,25 @@ public:
     // Stands still while the walker does not move, whatever the state.
     bool pause_when_still = true;
     // The left leg's swing now, in degrees, forwards positive.
-    ReadOut<float> leg_degrees;
+    SwingReadOut leg_degrees;
 
+    WalkPose() { leg_degrees.owner_ = this; }
     void on_start() override;
     void on_after_frame() override;
     void on_destroy() override;
+    // All walkers of a run in one call, the frame time read once.
+    BatchHook after_frame_batch() const override { return &run_batch; }
     static void describe(Describer<WalkPose>& d);
     // Whether the limbs are being written late (tests).
     bool defers_limbs() const { return deferring(); }
 
 private:
+    friend class SwingReadOut;
+    static void run_batch(Component* const* first, std::size_t count);
+    // One frame: the notes the swing is made of.
+    void step(float dt);
+    // The swing from the notes, once after each frame that changed them.
+    void settle_swing() const;
     struct Rest {
         Object* object = nullptr;
         ObjectRef ref;  // the same object, to see whether it is still there
@@ -74,13 +110,24 @@ private:
     Vec3 last_position_{0.0f};
     bool seen_ = false;
     float weight_ = 0.0f;
-    float phase_ = 0.0f;
-    // The last frame's swings and lift, to be written.
-    float leg_ = 0.0f;
-    float arm_ = 0.0f;
-    float bob_ = 0.0f;
-    float bob_weight_ = 0.0f;
-    float bob_phase_ = 0.0f;
+    // The last frame's notes: the state time and stride the phase comes
+    // from (the last frame in the walking state; none before the first),
+    // and the swing fields as they were then.
+    bool has_stride_ = false;
+    float stride_time_ = 0.0f;
+    float stride_period_ = 0.0f;
+    float noted_weight_ = 0.0f;
+    float noted_leg_swing_ = 0.0f;
+    float noted_arm_swing_ = 0.0f;
+    float noted_bob_ = 0.0f;
+    // The swing worked out from the notes, and whether the notes changed since.
+    mutable bool swing_stale_ = false;
+    mutable float phase_ = 0.0f;
+    mutable float leg_ = 0.0f;
+    mutable float arm_ = 0.0f;
+    mutable float bob_ = 0.0f;
+    mutable float bob_weight_ = 0.0f;
+    mutable float bob_phase_ = 0.0f;
     // The limb references the late writes were set up for, compared by
     // value each frame: a removed limb is simply not written.
     ObjectRef noted_[5];

@@ -1,6 +1,7 @@
 #pragma once
 // A component is one behaviour on an object. The engine calls its hooks at
 // fixed moments of the frame; the order is the contract below.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -30,6 +31,12 @@ enum HookBits : std::uint8_t {
     kHookFrame = 1 << 0,
     kHookAfterFrame = 1 << 1,
 };
+
+class Component;
+
+// Runs the hook of `count` components of one type that follow each other in
+// a frame walk, in that order; see Component::frame_batch.
+using BatchHook = void (*)(Component* const* first, std::size_t count);
 
 class Component {
 public:
@@ -100,6 +107,18 @@ public:
     void set_frame_idle(bool idle) { frame_idle_ = idle; }
     bool frame_idle() const { return frame_idle_; }
 
+    // A type with many instances may take over the walk's calls for them:
+    // each run of components of the type that follow each other in the walk
+    // goes to one call of its batch hook, which must check and run each in
+    // turn as the walk would (run_frame_batch, run_after_frame_batch), so
+    // the order of the frame is the same. Asked once per type and list
+    // rebuild; nullptr (the default) for a call a component.
+    virtual BatchHook frame_batch() const { return nullptr; }
+    virtual BatchHook after_frame_batch() const { return nullptr; }
+    // What the walks check before a call.
+    bool runs_on_frame() const { return !frame_idle_ && started_ && active_and_enabled(); }
+    bool runs_after_frame() const { return started_ && active_and_enabled(); }
+
     // Engine bookkeeping.
     bool created() const { return created_; }
     bool started() const { return started_; }
@@ -125,6 +144,20 @@ constexpr std::uint8_t hook_mask_of() {
     if constexpr (!std::is_same_v<decltype(&T::on_frame), void (Component::*)()>) mask |= kHookFrame;
     if constexpr (!std::is_same_v<decltype(&T::on_after_frame), void (Component::*)()>) mask |= kHookAfterFrame;
     return mask;
+}
+
+// Batch hooks that call T's own hook without the virtual call, each
+// component checked as the walk reaches it: one woken or disabled by an
+// earlier one in the same run is seen as the plain walk would see it.
+template <class T>
+void run_frame_batch(Component* const* first, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (first[i]->runs_on_frame()) static_cast<T*>(first[i])->T::on_frame();
+}
+template <class T>
+void run_after_frame_batch(Component* const* first, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (first[i]->runs_after_frame()) static_cast<T*>(first[i])->T::on_after_frame();
 }
 
 template <class T>

@@ -212,16 +212,36 @@ void Runtime::start_pass() {
     }
 }
 
+namespace {
+// Scene order; a run of one batched type goes to its hook in one call.
+template <class Call>
+void walk_hooks(const Scene::HookWalk& walk, Call&& call) {
+    const std::size_t n = walk.items.size();
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < n;) {
+        if (run < walk.runs.size() && walk.runs[run].begin == i) {
+            const Scene::HookWalk::Run& r = walk.runs[run++];
+            r.hook(walk.items.data() + i, r.count);
+            i += r.count;
+            continue;
+        }
+        call(walk.items[i++]);
+    }
+}
+}  // namespace
+
 void Runtime::frame_hooks() {
-    auto list = scene_->frame_components();
-    for (Component* c : *list)
-        if (!c->frame_idle() && c->started() && c->active_and_enabled()) c->on_frame();
+    auto walk = scene_->frame_walk();
+    walk_hooks(*walk, [](Component* c) {
+        if (c->runs_on_frame()) c->on_frame();
+    });
 }
 
 void Runtime::after_frame_hooks() {
-    auto list = scene_->after_frame_components();
-    for (Component* c : *list)
-        if (c->started() && c->active_and_enabled()) c->on_after_frame();
+    auto walk = scene_->after_frame_walk();
+    walk_hooks(*walk, [](Component* c) {
+        if (c->runs_after_frame()) c->on_after_frame();
+    });
 }
 
 RoutineId Runtime::start_routine(Component& owner, Routine routine) {

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
@@ -96,6 +97,26 @@ void Scene::visit_objects(const std::function<bool(Object*)>& visit) const {
     }
 }
 
+namespace {
+// Runs of consecutive components whose type takes a batch hook.
+std::shared_ptr<Scene::HookWalk> walk_of(const std::vector<Component*>& items, bool frame) {
+    auto walk = std::make_shared<Scene::HookWalk>();
+    walk->items = items;
+    for (std::size_t i = 0; i < items.size();) {
+        const BatchHook hook = frame ? items[i]->frame_batch() : items[i]->after_frame_batch();
+        std::size_t end = i + 1;
+        if (hook) {
+            // The same type, so the same hook: compare types, not hooks.
+            const auto& type = typeid(*items[i]);
+            while (end < items.size() && typeid(*items[end]) == type) ++end;
+            walk->runs.push_back({i, end - i, hook});
+        }
+        i = end;
+    }
+    return walk;
+}
+}  // namespace
+
 void Scene::rebuild_order() {
     auto all = std::make_shared<std::vector<Component*>>();
     auto frame = std::make_shared<std::vector<Component*>>();
@@ -112,6 +133,8 @@ void Scene::rebuild_order() {
     });
     all_ = std::move(all);
     unstarted_ = std::move(unstarted);
+    frame_walk_ = walk_of(*frame, true);
+    after_frame_walk_ = walk_of(*after, false);
     frame_ = std::move(frame);
     after_frame_ = std::move(after);
     structure_dirty_ = false;
@@ -143,6 +166,15 @@ Scene::ComponentList Scene::frame_components() {
 Scene::ComponentList Scene::after_frame_components() {
     if (structure_dirty_ || !after_frame_) rebuild_order();
     return after_frame_;
+}
+
+Scene::WalkList Scene::frame_walk() {
+    if (structure_dirty_ || !frame_walk_) rebuild_order();
+    return frame_walk_;
+}
+Scene::WalkList Scene::after_frame_walk() {
+    if (structure_dirty_ || !after_frame_walk_) rebuild_order();
+    return after_frame_walk_;
 }
 
 std::unique_ptr<Object> Scene::detach_root(Object* root) {

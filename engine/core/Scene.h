@@ -1,6 +1,7 @@
 #pragma once
 // A scene owns its root objects. Scene order is depth-first, in the order
 // objects were added (file order for loaded scenes).
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@ namespace engine {
 
 class Runtime;
 class Component;
+// Runs one type's hook for consecutive components of a walk (Component.h).
+using BatchHook = void (*)(Component* const* first, std::size_t count);
 
 class Scene {
 public:
@@ -62,6 +65,20 @@ public:
     void forget_started();
     ComponentList frame_components();
     ComponentList after_frame_components();
+    // A frame walk: the components with the hook in scene order, and the
+    // runs of them that a batch hook takes (by position, in order).
+    struct HookWalk {
+        struct Run {
+            std::size_t begin = 0;
+            std::size_t count = 0;
+            BatchHook hook = nullptr;
+        };
+        std::vector<Component*> items;
+        std::vector<Run> runs;
+    };
+    using WalkList = std::shared_ptr<const HookWalk>;
+    WalkList frame_walk();
+    WalkList after_frame_walk();
     void visit_objects(const std::function<bool(Object*)>& visit) const;  // stops when visit returns false
     void mark_structure_dirty() { structure_dirty_ = true; }
     void request_start_check() { start_check_ = true; }
@@ -98,6 +115,8 @@ private:
     ComponentList unstarted_;
     ComponentList frame_;
     ComponentList after_frame_;
+    WalkList frame_walk_;
+    WalkList after_frame_walk_;
 };
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 namespace engine {
 
 void BackKey::on_frame() {
-    if (Input::of(runtime()).key_pressed(key)) press();
+    // Most frames no key goes down: no name to look up.
+    const Input& input = Input::of(runtime());
+    if (!input.no_key_pressed() && input.key_pressed(key)) press();
 }
 
 bool BackKey::press() {

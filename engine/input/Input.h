@@ -49,6 +49,7 @@ public:
     bool pressed(const std::string& name) const { return pressed_.count(name) != 0; }
     bool released(const std::string& name) const { return released_.count(name) != 0; }
     bool any_held() const { return !held_.empty(); }
+    bool any_pressed() const { return !pressed_.empty(); }
 
 private:
     std::vector<std::pair<std::string, bool>> pending_;
@@ -100,6 +101,8 @@ public:
     bool key_released(const std::string& name) const;
     // True while no key is held: every key_held is false.
     bool no_key_held() const { return !keys_.any_held(); }
+    // True while no key went down this frame: every key_pressed is false.
+    bool no_key_pressed() const { return !keys_.any_pressed(); }
 
     Vec2 mouse_position() const { return mouse_position_; }
     bool mouse_held(int button) const;

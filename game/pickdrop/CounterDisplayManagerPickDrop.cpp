@@ -1,5 +1,7 @@
 #include "game/pickdrop/CounterDisplayManagerPickDrop.h"
 
+#include <cmath>
+
 #include "engine/core/Runtime.h"
 #include "engine/store/Store.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
@@ -37,7 +39,17 @@ void CounterDisplayManagerPickDrop::on_frame() {
             faults_.scene(*this, "no GamePlayPickDrop in the scene");
         return;
     }
-    if (engine::Text* text = CrntTimeText.get()) text->text = clock::countdown_text(minutes, seconds);
+    engine::Text* text = CrntTimeText.get();
+    if (!text) return;
+    const long shown_minutes = std::lround(minutes), shown_seconds = std::lround(seconds);
+    if (!built_ || shown_minutes != shown_minutes_ || shown_seconds != shown_seconds_) {
+        line_ = clock::countdown_text(minutes, seconds);
+        shown_minutes_ = shown_minutes;
+        shown_seconds_ = shown_seconds;
+        built_ = true;
+    }
+    // Something else may have written the text since: compare, not remember.
+    if (text->text != line_) text->text = line_;
 }
 
 void CounterDisplayManagerPickDrop::describe(engine::Describer<CounterDisplayManagerPickDrop>& d) {

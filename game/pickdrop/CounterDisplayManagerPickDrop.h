@@ -2,6 +2,7 @@
 // The level's time limit, counted down on screen as minutes and seconds;
 // running out fails the level. Free mode has no limit.
 #include <cstdint>
+#include <string>
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
@@ -29,6 +30,12 @@ public:
 
 private:
     ConfigFaults faults_{"PICKDROP"};
+    // The countdown line last built and the two whole numbers it shows: it
+    // is built again only when one of them changes.
+    bool built_ = false;
+    long shown_minutes_ = 0;
+    long shown_seconds_ = 0;
+    std::string line_;
 };
 
 }  // namespace game

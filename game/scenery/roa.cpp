@@ -5,7 +5,9 @@
 
 namespace game {
 
-void roa::on_frame() { spin_local(object(), {0.0f, 1.0f, 0.0f}, 10.0f * runtime().dt()); }
+void roa::on_frame() { spin_local(object(), kAxis, kDegreesPerSecond * runtime().dt()); }
+
+engine::BatchHook roa::frame_batch() const { return &run_spinners<roa>; }
 
 void roa::describe(engine::Describer<roa>&) {}
 

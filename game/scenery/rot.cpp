@@ -5,7 +5,9 @@
 
 namespace game {
 
-void rot::on_frame() { spin_local(object(), {0.0f, 0.0f, 1.0f}, 40.0f * runtime().dt()); }
+void rot::on_frame() { spin_local(object(), kAxis, kDegreesPerSecond * runtime().dt()); }
+
+engine::BatchHook rot::frame_batch() const { return &run_spinners<rot>; }
 
 void rot::describe(engine::Describer<rot>&) {}
 

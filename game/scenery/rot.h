@@ -8,7 +8,12 @@ namespace game {
 
 class rot : public engine::Component {
 public:
+    static constexpr engine::Vec3 kAxis{0.0f, 0.0f, 1.0f};
+    static constexpr float kDegreesPerSecond = 40.0f;
+
     void on_frame() override;
+    // All of a run in one call, the turn worked out once.
+    engine::BatchHook frame_batch() const override;
     static void describe(engine::Describer<rot>& d);
 };
 

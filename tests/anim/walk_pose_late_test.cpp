@@ -96,7 +96,7 @@ protected:
             EXPECT_TRUE(same_bits(a[i]->rotation(), b[i]->rotation())) << when << ": " << a[i]->path();
             EXPECT_TRUE(same_bits(a[i]->position(), b[i]->position())) << when << ": " << a[i]->path();
         }
-        EXPECT_EQ(late.pose->leg_degrees.value, eager.pose->leg_degrees.value) << when;
+        EXPECT_EQ(late.pose->leg_degrees.value(), eager.pose->leg_degrees.value()) << when;
     }
 
     Walker late, eager;

@@ -96,7 +96,7 @@ TEST_P(StrideTest, LimbsFollowTheStrideOfTheStateTime) {
         ASSERT_NEAR(swing(right_leg), -30.0f * wave, 0.05f);
         ASSERT_NEAR(swing(left_arm), -20.0f * wave, 0.05f);
         ASSERT_NEAR(swing(right_arm), 20.0f * wave, 0.05f);
-        EXPECT_NEAR(pose->leg_degrees.value, swing(left_leg), 0.05f);
+        EXPECT_NEAR(pose->leg_degrees.value(), swing(left_leg), 0.05f);
         widest = std::max(widest, swing(left_leg));
     }
     EXPECT_GT(widest, 29.0f) << "the swing reaches its full width within two seconds";
