@@ -51,6 +51,10 @@ public:
     // Activating runs the created hooks of newly active components at once;
     // deactivating stops the routines of every object it hides.
     void set_active(bool active);
+    // Counts every change of any object's own active flag, so code that
+    // switched some objects can tell that none of them was switched since
+    // without looking at each.
+    static std::uint64_t active_self_changes() { return active_self_changes_; }
 
     Object* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
@@ -198,41 +202,45 @@ private:
     void update_matrix() const;
     void apply_turns() const;
 
+    // What moving an object and reading its pose touch comes first, so a
+    // move is a line or two of memory rather than five.
     Scene* scene_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    bool active_self_ = true;
-    bool active_in_hierarchy_ = false;
-    bool pending_destroy_ = false;
-    bool indexed_ = false;
-    std::uint32_t sibling_index_ = 0;
     Object* parent_ = nullptr;
-    std::vector<std::unique_ptr<Object>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    // ---- Deferred poses ----
+    DeferredPose* deferred_ = nullptr;
+    // ---- transform change notice ----
+    TransformListener* transform_listener_ = nullptr;
     Vec3 local_position_{0.0f};
+    std::uint32_t transform_version_ = 0;
     mutable Quat local_rotation_ = identity_rotation();
     Vec3 local_scale_{1.0f};
-    std::uint32_t transform_version_ = 0;
     // Turns by pending_step_ not yet multiplied into local_rotation_.
     mutable std::uint32_t pending_turns_ = 0;
+    bool active_self_ = true;
+    bool active_in_hierarchy_ = false;
     mutable bool world_stale_ = true;
     // Every child's world transform is stale (cleared when one is worked out).
     mutable bool children_stale_ = false;
     mutable bool matrix_stale_ = true;
     mutable bool inverse_stale_ = true;
-    Quat pending_step_ = identity_rotation();
-    mutable Mat4 world_matrix_{1.0f};
-    mutable Mat4 world_inverse_{1.0f};
+    bool pending_destroy_ = false;
+    bool indexed_ = false;
     mutable Vec3 world_position_{0.0f};
     mutable Quat world_rotation_ = identity_rotation();
-    mutable Vec3 world_scale_{1.0f};
     mutable std::uint64_t world_version_ = 0;
+    mutable Vec3 world_scale_{1.0f};
+    std::uint32_t sibling_index_ = 0;
+    Quat pending_step_ = identity_rotation();
     std::uint32_t slot_index_ = 0;
     std::uint32_t slot_generation_ = 0;
-    // ---- transform change notice ----
-    TransformListener* transform_listener_ = nullptr;
-    // ---- Deferred poses ----
-    DeferredPose* deferred_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::vector<std::unique_ptr<Object>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    mutable Mat4 world_matrix_{1.0f};
+    mutable Mat4 world_inverse_{1.0f};
+    // Objects live on the main thread only (as the handle table).
+    inline static std::uint64_t active_self_changes_ = 0;
 };
 
 }  // namespace engine

@@ -25,6 +25,8 @@
 
 namespace engine {
 
+struct PathDrive;
+
 class PathMover : public Component {
 public:
     // The path: the waypoint objects' world positions (read when the path
@@ -42,6 +44,9 @@ public:
     ReadOut<bool> tween_playing;
 
     PathMover();
+    ~PathMover() override;
+    PathMover(const PathMover&) = delete;
+    PathMover& operator=(const PathMover&) = delete;
     PathTween& tween() { return tween_; }
     const PathTween& tween() const { return tween_; }
 
@@ -62,12 +67,16 @@ private:
     void begin_driving();
     void keep_driven();
     void sync_settings();
+    void place_synced();
     void play_tween() { tween_.play(); }
     void pause_tween() { tween_.pause(); }
 
-    PathTween tween_;
-    // In the runtime's pass of driven movers.
+    // In the runtime's pass of driven movers, at drive_index_ of drive_
+    // (drive_ is cleared when the pass lets go of this mover, or goes).
     bool driven_ = false;
+    PathDrive* drive_ = nullptr;
+    std::size_t drive_index_ = 0;
+    PathTween tween_;
     bool built_ = false;
     bool placed_ = false;
     bool built_closed_ = false;
