@@ -60,6 +60,7 @@ struct PathDrive {
         const std::size_t count = driven.size();
         bool dropped = false;
         for (std::size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) fetch_early(driven[i + kAhead]);
             Entry& e = driven[i];
             PathMover* mover = e.mover;
             if (!mover) {
@@ -78,6 +79,24 @@ struct PathDrive {
         }
         if (dropped) compact();
     }
+
+    // The movers and objects lie all over memory: the pass asks for those a
+    // few entries on while it works on this one, so they are at hand in turn.
+    static constexpr std::size_t kAhead = 4;
+    static void fetch_early(const Entry& e) {
+#if defined(__GNUC__) || defined(__clang__)
+        if (!e.mover) return;
+        const char* mover = reinterpret_cast<const char*>(e.mover);
+        const char* object = reinterpret_cast<const char*>(e.object);
+        for (std::size_t at = 0; at < sizeof(PathMover) && at < kMoverBytes; at += 64) __builtin_prefetch(mover + at);
+        __builtin_prefetch(object);
+        __builtin_prefetch(object + 64);
+#else
+        (void)e;
+#endif
+    }
+    // What a step reads of a mover: its settings, state and tween come first.
+    static constexpr std::size_t kMoverBytes = 256;
 
     void compact() {
         std::size_t kept = 0;
