@@ -173,9 +173,7 @@ void Object::apply_turns() const {
     for (; pending_turns_ != 0; --pending_turns_) local_rotation_ = glm::normalize(local_rotation_ * pending_step_);
 }
 
-void Object::update_world() const {
-    settle_deferred();
-    if (!world_stale_) return;
+void Object::work_out_world() const {
     if (pending_turns_ != 0) apply_turns();
     if (parent_) {
         parent_->update_matrix();
@@ -220,20 +218,6 @@ Mat4 Object::world_matrix() const {
     return world_matrix_;
 }
 
-Vec3 Object::position() const {
-    update_world();
-    return world_position_;
-}
-
-Quat Object::rotation() const {
-    update_world();
-    return world_rotation_;
-}
-
-Vec3 Object::lossy_scale() const {
-    update_world();
-    return world_scale_;
-}
 
 void Object::set_position(const Vec3& p) {
     const Object* up = parent_;

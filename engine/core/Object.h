@@ -96,9 +96,18 @@ public:
     void set_local_euler(const Vec3& degrees) { set_local_rotation(rotation_from_euler(degrees)); }
 
     // World transform.
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossy_scale() const;
+    Vec3 position() const {
+        update_world();
+        return world_position_;
+    }
+    Quat rotation() const {
+        update_world();
+        return world_rotation_;
+    }
+    Vec3 lossy_scale() const {
+        update_world();
+        return world_scale_;
+    }
     void set_position(const Vec3& p);
     void set_rotation(const Quat& q);
     Vec3 euler() const { return euler_from_rotation(rotation()); }
@@ -196,7 +205,12 @@ private:
         for (auto& c : children_) c->mark_world_stale();
         children_stale_ = true;
     }
-    void update_world() const;
+    // Inline: reading a pose that is kept (most reads) is a check or two.
+    void update_world() const {
+        settle_deferred();
+        if (world_stale_) work_out_world();
+    }
+    void work_out_world() const;
     // The world matrix is made only when asked for (by a child's position,
     // say): a moved object read for its pose alone never needs it.
     void update_matrix() const;
