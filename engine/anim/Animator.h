@@ -13,12 +13,14 @@ namespace engine {
 
 class Animator : public Component {
 public:
+    // What every frame reads and writes first, next to the component's own
+    // flags: a frame over many animators touches one cache line each.
+    float speed = 1.0f;         // state time runs at speed × scaled frame time
+    ReadOut<float> state_time;  // seconds of the current state, times speed
     // The state playing now; what the scene sets is the state it starts in.
     std::string state = "idle";
-    float speed = 1.0f;  // state time runs at speed × scaled frame time
     // The states the object has; when empty, any name is accepted.
     std::vector<std::string> states;
-    ReadOut<float> state_time;  // seconds of the current state, times speed
 
     // Switches to the state from its start; playing the state that already
     // plays changes nothing, so it can be called every frame. An unknown

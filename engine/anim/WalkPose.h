@@ -49,15 +49,30 @@ struct FieldTraits<SwingReadOut> {
 };
 
 class WalkPose : public Component, private DeferredPose {
+    // What every frame reads and writes comes first, together: a frame
+    // over all the town's walkers touches as few cache lines as it can.
+    Vec3 last_position_{0.0f};
+    bool seen_ = false;
+    float weight_ = 0.0f;
+    // The last frame's notes: the state time and stride the phase comes
+    // from (the last frame in the walking state; none before the first),
+    // and the swing fields as they were then.
+    bool has_stride_ = false;
+    float stride_time_ = 0.0f;
+    float stride_period_ = 0.0f;
+    float noted_weight_ = 0.0f;
+    float noted_leg_swing_ = 0.0f;
+    float noted_arm_swing_ = 0.0f;
+    float noted_bob_ = 0.0f;
+    // The notes changed since the swing was last worked out.
+    mutable bool swing_stale_ = false;
+    // The object's own animator, kept: components are never taken off an object.
+    Animator* own_animator_ = nullptr;
+
 public:
     // The animator to follow; when empty, the one on this object.
     CompRef<Animator> animator;
     std::string walking_state = "walking";
-    ObjectRef body;  // bobs up and down
-    ObjectRef left_leg;
-    ObjectRef right_leg;
-    ObjectRef left_arm;
-    ObjectRef right_arm;
     float stride_seconds = 0.9f;
     float leg_swing_degrees = 28.0f;  // each way from standing
     float arm_swing_degrees = 22.0f;
@@ -68,7 +83,19 @@ public:
     bool pause_when_still = true;
     // The left leg's swing now, in degrees, forwards positive.
     SwingReadOut leg_degrees;
+    ObjectRef body;  // bobs up and down
+    ObjectRef left_leg;
+    ObjectRef right_leg;
+    ObjectRef left_arm;
+    ObjectRef right_arm;
 
+private:
+    // The limb references the late writes were set up for, compared by
+    // value each frame (next to the references): a removed limb is simply
+    // not written.
+    ObjectRef noted_[5];
+
+public:
     WalkPose() { leg_degrees.owner_ = this; }
     void on_start() override;
     void on_after_frame() override;
@@ -107,32 +134,13 @@ private:
     void write_pending() override;
 
     Rest body_, left_leg_, right_leg_, left_arm_, right_arm_;
-    Vec3 last_position_{0.0f};
-    bool seen_ = false;
-    float weight_ = 0.0f;
-    // The last frame's notes: the state time and stride the phase comes
-    // from (the last frame in the walking state; none before the first),
-    // and the swing fields as they were then.
-    bool has_stride_ = false;
-    float stride_time_ = 0.0f;
-    float stride_period_ = 0.0f;
-    float noted_weight_ = 0.0f;
-    float noted_leg_swing_ = 0.0f;
-    float noted_arm_swing_ = 0.0f;
-    float noted_bob_ = 0.0f;
-    // The swing worked out from the notes, and whether the notes changed since.
-    mutable bool swing_stale_ = false;
+    // The swing worked out from the notes.
     mutable float phase_ = 0.0f;
     mutable float leg_ = 0.0f;
     mutable float arm_ = 0.0f;
     mutable float bob_ = 0.0f;
     mutable float bob_weight_ = 0.0f;
     mutable float bob_phase_ = 0.0f;
-    // The limb references the late writes were set up for, compared by
-    // value each frame: a removed limb is simply not written.
-    ObjectRef noted_[5];
-    // The object's own animator, kept: components are never taken off an object.
-    Animator* own_animator_ = nullptr;
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@ void Object::set_tag(std::string tag) {
 void Object::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;
+    ++active_self_changes_;
     refresh_active(parent_ ? parent_->active() : true);
 }
 
@@ -172,9 +173,7 @@ void Object::apply_turns() const {
     for (; pending_turns_ != 0; --pending_turns_) local_rotation_ = glm::normalize(local_rotation_ * pending_step_);
 }
 
-void Object::update_world() const {
-    settle_deferred();
-    if (!world_stale_) return;
+void Object::work_out_world() const {
     if (pending_turns_ != 0) apply_turns();
     if (parent_) {
         parent_->update_matrix();
@@ -219,22 +218,16 @@ Mat4 Object::world_matrix() const {
     return world_matrix_;
 }
 
-Vec3 Object::position() const {
-    update_world();
-    return world_position_;
-}
 
-Quat Object::rotation() const {
-    update_world();
-    return world_rotation_;
+void Object::set_position(const Vec3& p) {
+    const Object* up = parent_;
+    if (!up) return set_local_position(p);
+    // Most moves are of objects under one that stands still (a car in its
+    // region): its kept inverse is read without the calls that check it.
+    if (!up->deferred_ && !up->world_stale_ && !up->matrix_stale_ && !up->inverse_stale_)
+        return set_local_position(Vec3(up->world_inverse_ * glm::vec4(p, 1.0f)));
+    set_local_position(up->inverse_transform_point(p));
 }
-
-Vec3 Object::lossy_scale() const {
-    update_world();
-    return world_scale_;
-}
-
-void Object::set_position(const Vec3& p) { set_local_position(parent_ ? parent_->inverse_transform_point(p) : p); }
 
 void Object::set_rotation(const Quat& q) { set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 

@@ -51,6 +51,10 @@ public:
     // Activating runs the created hooks of newly active components at once;
     // deactivating stops the routines of every object it hides.
     void set_active(bool active);
+    // Counts every change of any object's own active flag, so code that
+    // switched some objects can tell that none of them was switched since
+    // without looking at each.
+    static std::uint64_t active_self_changes() { return active_self_changes_; }
 
     Object* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
@@ -92,9 +96,18 @@ public:
     void set_local_euler(const Vec3& degrees) { set_local_rotation(rotation_from_euler(degrees)); }
 
     // World transform.
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossy_scale() const;
+    Vec3 position() const {
+        update_world();
+        return world_position_;
+    }
+    Quat rotation() const {
+        update_world();
+        return world_rotation_;
+    }
+    Vec3 lossy_scale() const {
+        update_world();
+        return world_scale_;
+    }
     void set_position(const Vec3& p);
     void set_rotation(const Quat& q);
     Vec3 euler() const { return euler_from_rotation(rotation()); }
@@ -192,47 +205,56 @@ private:
         for (auto& c : children_) c->mark_world_stale();
         children_stale_ = true;
     }
-    void update_world() const;
+    // Inline: reading a pose that is kept (most reads) is a check or two.
+    void update_world() const {
+        settle_deferred();
+        if (world_stale_) work_out_world();
+    }
+    void work_out_world() const;
     // The world matrix is made only when asked for (by a child's position,
     // say): a moved object read for its pose alone never needs it.
     void update_matrix() const;
     void apply_turns() const;
 
+    // What moving an object and reading its pose touch comes first, so a
+    // move is a line or two of memory rather than five.
     Scene* scene_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    bool active_self_ = true;
-    bool active_in_hierarchy_ = false;
-    bool pending_destroy_ = false;
-    bool indexed_ = false;
-    std::uint32_t sibling_index_ = 0;
     Object* parent_ = nullptr;
-    std::vector<std::unique_ptr<Object>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    // ---- Deferred poses ----
+    DeferredPose* deferred_ = nullptr;
+    // ---- transform change notice ----
+    TransformListener* transform_listener_ = nullptr;
     Vec3 local_position_{0.0f};
+    std::uint32_t transform_version_ = 0;
     mutable Quat local_rotation_ = identity_rotation();
     Vec3 local_scale_{1.0f};
-    std::uint32_t transform_version_ = 0;
     // Turns by pending_step_ not yet multiplied into local_rotation_.
     mutable std::uint32_t pending_turns_ = 0;
+    bool active_self_ = true;
+    bool active_in_hierarchy_ = false;
     mutable bool world_stale_ = true;
     // Every child's world transform is stale (cleared when one is worked out).
     mutable bool children_stale_ = false;
     mutable bool matrix_stale_ = true;
     mutable bool inverse_stale_ = true;
-    Quat pending_step_ = identity_rotation();
-    mutable Mat4 world_matrix_{1.0f};
-    mutable Mat4 world_inverse_{1.0f};
+    bool pending_destroy_ = false;
+    bool indexed_ = false;
     mutable Vec3 world_position_{0.0f};
     mutable Quat world_rotation_ = identity_rotation();
-    mutable Vec3 world_scale_{1.0f};
     mutable std::uint64_t world_version_ = 0;
+    mutable Vec3 world_scale_{1.0f};
+    std::uint32_t sibling_index_ = 0;
+    Quat pending_step_ = identity_rotation();
     std::uint32_t slot_index_ = 0;
     std::uint32_t slot_generation_ = 0;
-    // ---- transform change notice ----
-    TransformListener* transform_listener_ = nullptr;
-    // ---- Deferred poses ----
-    DeferredPose* deferred_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::vector<std::unique_ptr<Object>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    mutable Mat4 world_matrix_{1.0f};
+    mutable Mat4 world_inverse_{1.0f};
+    // Objects live on the main thread only (as the handle table).
+    inline static std::uint64_t active_self_changes_ = 0;
 };
 
 }  // namespace engine

@@ -10,14 +10,26 @@
 namespace engine {
 
 // The movers of a runtime that are being driven, in the order they began;
-// advanced in one pass a frame instead of a routine each.
+// advanced in one pass a frame instead of a routine each. An entry holds the
+// mover and its object themselves, not handles: a mover that goes away
+// takes itself off (and the pass lets go of every mover it still holds when
+// it goes first), so the pass reads no handle table.
 struct PathDrive {
     struct Entry {
-        CompRef<PathMover> mover;
+        PathMover* mover = nullptr;
+        Object* object = nullptr;
         std::uint64_t since = 0;  // the frame in which it began: it moves from the next
     };
     std::vector<Entry> driven;
     bool registered = false;
+
+    PathDrive() = default;
+    PathDrive(const PathDrive&) = delete;
+    PathDrive& operator=(const PathDrive&) = delete;
+    ~PathDrive() {
+        for (const Entry& e : driven)
+            if (e.mover) e.mover->drive_ = nullptr;
+    }
 
     static PathDrive& of(Runtime& runtime) {
         auto& drive = runtime.services().get<PathDrive>();
@@ -28,7 +40,17 @@ struct PathDrive {
         return drive;
     }
 
-    void add(PathMover& mover, std::uint64_t frame) { driven.push_back({CompRef<PathMover>(&mover), frame}); }
+    void add(PathMover& mover, std::uint64_t frame) {
+        mover.drive_ = this;
+        mover.drive_index_ = driven.size();
+        driven.push_back({&mover, &mover.object(), frame});
+    }
+
+    // The mover is going away.
+    void forget(PathMover& mover) {
+        driven[mover.drive_index_].mover = nullptr;
+        mover.drive_ = nullptr;
+    }
 
     void run(Runtime& runtime) {
         const std::uint64_t frame = runtime.clock().frame;
@@ -38,24 +60,59 @@ struct PathDrive {
         const std::size_t count = driven.size();
         bool dropped = false;
         for (std::size_t i = 0; i < count; ++i) {
-            PathMover* mover = driven[i].mover.get();
+            if (i + kAhead < count) fetch_early(driven[i + kAhead]);
+            Entry& e = driven[i];
+            PathMover* mover = e.mover;
             if (!mover) {
                 dropped = true;
                 continue;
             }
-            if (!mover->object().active() || (driven[i].since < frame && !mover->tween_.is_playing())) {
+            const bool due = e.since < frame;
+            if (!e.object->active() || (due && !mover->tween_.is_playing())) {
                 mover->driven_ = false;
-                driven[i].mover = CompRef<PathMover>();
+                mover->drive_ = nullptr;
+                e.mover = nullptr;
                 dropped = true;
                 continue;
             }
-            if (driven[i].since < frame) mover->advance(dt);
+            if (due) mover->advance(dt);
         }
-        if (dropped)
-            driven.erase(std::remove_if(driven.begin(), driven.end(), [](const Entry& e) { return !e.mover.get(); }),
-                         driven.end());
+        if (dropped) compact();
+    }
+
+    // The movers and objects lie all over memory: the pass asks for those a
+    // few entries on while it works on this one, so they are at hand in turn.
+    static constexpr std::size_t kAhead = 4;
+    static void fetch_early(const Entry& e) {
+#if defined(__GNUC__) || defined(__clang__)
+        if (!e.mover) return;
+        const char* mover = reinterpret_cast<const char*>(e.mover);
+        const char* object = reinterpret_cast<const char*>(e.object);
+        for (std::size_t at = 0; at < sizeof(PathMover) && at < kMoverBytes; at += 64) __builtin_prefetch(mover + at);
+        __builtin_prefetch(object);
+        __builtin_prefetch(object + 64);
+#else
+        (void)e;
+#endif
+    }
+    // What a step reads of a mover: its settings, state and tween come first.
+    static constexpr std::size_t kMoverBytes = 256;
+
+    void compact() {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < driven.size(); ++i) {
+            if (!driven[i].mover) continue;
+            driven[kept] = driven[i];
+            driven[kept].mover->drive_index_ = kept;
+            ++kept;
+        }
+        driven.resize(kept);
     }
 };
+
+PathMover::~PathMover() {
+    if (drive_) drive_->forget(*this);
+}
 
 PathMover::PathMover() {
     tween_.on_state_change = [this] {
@@ -99,6 +156,10 @@ void PathMover::sync_settings() {
 
 void PathMover::place() {
     sync_settings();
+    place_synced();
+}
+
+void PathMover::place_synced() {
     if (!tween_.shape.usable()) return;
     placed_ = true;
     const PathPose pose = tween_.pose();
@@ -124,7 +185,8 @@ void PathMover::place() {
 
 void PathMover::advance(float dt) {
     sync_settings();
-    if (tween_.advance(dt)) place();
+    // Advancing changes no setting, so the placing needs no second sync.
+    if (tween_.advance(dt)) place_synced();
 }
 
 void PathMover::keep_driven() {

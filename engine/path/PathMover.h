@@ -25,23 +25,50 @@
 
 namespace engine {
 
+struct PathDrive;
+
 class PathMover : public Component {
 public:
-    // The path: the waypoint objects' world positions (read when the path
-    // is built), followed by the world points.
-    std::vector<ObjectRef> waypoints;
-    std::vector<Vec3> points;
+    // The settings, read with the tween's state every frame (the members are
+    // laid out so that a frame's step reads few lines of memory).
     float speed = 5.0f;
     PathLoop loop = PathLoop::loop;
     PathEase ease = PathEase::linear;
     bool face_path = true;      // yaw follows the direction of travel
     bool play_on_start = true;  // start the tween from the first point at start
+
+private:
+    friend struct PathDrive;
+    // In the runtime's pass of driven movers, at drive_index_ of drive_
+    // (drive_ is cleared when the pass lets go of this mover, or goes).
+    bool driven_ = false;
+    bool built_ = false;
+    bool placed_ = false;
+    bool built_closed_ = false;
+    // The heading last given to the object, the local rotation it left there
+    // and the parent's rotation at the time.
+    bool faced_set_ = false;
+    PathDrive* drive_ = nullptr;
+    Vec3 faced_direction_{0.0f};
+    Quat faced_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Quat faced_parent_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    PathTween tween_;
+    std::size_t drive_index_ = 0;
+
+public:
+    // The path: the waypoint objects' world positions (read when the path
+    // is built), followed by the world points.
+    std::vector<ObjectRef> waypoints;
+    std::vector<Vec3> points;
     // A position the traffic code keeps per mover (where a halted car
     // stands); the mover itself never reads it.
     Vec3 stop_position{0.0f};
     ReadOut<bool> tween_playing;
 
     PathMover();
+    ~PathMover() override;
+    PathMover(const PathMover&) = delete;
+    PathMover& operator=(const PathMover&) = delete;
     PathTween& tween() { return tween_; }
     const PathTween& tween() const { return tween_; }
 
@@ -58,25 +85,12 @@ public:
     static void describe(Describer<PathMover>& d);
 
 private:
-    friend struct PathDrive;
     void begin_driving();
     void keep_driven();
     void sync_settings();
+    void place_synced();
     void play_tween() { tween_.play(); }
     void pause_tween() { tween_.pause(); }
-
-    PathTween tween_;
-    // In the runtime's pass of driven movers.
-    bool driven_ = false;
-    bool built_ = false;
-    bool placed_ = false;
-    bool built_closed_ = false;
-    // The heading last given to the object, the local rotation it left there
-    // and the parent's rotation at the time.
-    bool faced_set_ = false;
-    Vec3 faced_direction_{0.0f};
-    Quat faced_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    Quat faced_parent_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

@@ -93,6 +93,8 @@ float apply_ease(PathEase ease, float u) {
 
 void PathShape::set_points(const std::vector<Vec3>& points, bool closed) {
     last_segment_ = 0;
+    length_ = 0.0f;
+    kept_ = false;
     points_.clear();
     cumulative_.clear();
     directions_.clear();
@@ -109,6 +111,19 @@ void PathShape::set_points(const std::vector<Vec3>& points, bool closed) {
         cumulative_.push_back(cumulative_.back() + glm::length(points_[i] - points_[i - 1]));
         directions_.push_back(glm::normalize(points_[i] - points_[i - 1]));
     }
+    length_ = cumulative_.back();
+}
+
+void PathShape::keep_segment(std::size_t i) const {
+    kept_ = true;
+    kept_last_ = i == points_.size() - 2;
+    kept_index_ = i;
+    kept_start_ = cumulative_[i];
+    kept_end_ = cumulative_[i + 1];
+    kept_span_ = cumulative_[i + 1] - cumulative_[i];
+    kept_from_ = points_[i];
+    kept_step_ = points_[i + 1] - points_[i];
+    kept_direction_ = directions_[i];
 }
 
 bool PathShape::segment_holds(std::size_t i, float distance, bool forward) const {
@@ -153,12 +168,20 @@ void PathShape::place_at(float distance, bool forward, Vec3& position, Vec3& dir
         return;
     }
     distance = std::clamp(distance, 0.0f, length());
-    const std::size_t i = segment_at(distance, true);
-    const float span = cumulative_[i + 1] - cumulative_[i];
-    const float t = span > 0.0f ? (distance - cumulative_[i]) / span : 0.0f;
-    position = points_[i] + (points_[i + 1] - points_[i]) * std::clamp(t, 0.0f, 1.0f);
-    const std::size_t d = forward ? i : segment_at(distance, false);
-    direction = directions_[d];
+    // The kept segment answers while it holds the distance (the bounds of
+    // segment_holds, forward): only one segment does, so it is the one the
+    // search would find.
+    if (!(kept_ && kept_start_ <= distance && (kept_last_ || distance < kept_end_)))
+        keep_segment(segment_at(distance, true));
+    const float span = kept_span_;
+    const float t = span > 0.0f ? (distance - kept_start_) / span : 0.0f;
+    position = kept_from_ + kept_step_ * std::clamp(t, 0.0f, 1.0f);
+    // Backward travel is in the same segment except on its first point,
+    // where it is in the one before.
+    if (forward || kept_start_ < distance)
+        direction = kept_direction_;
+    else
+        direction = directions_[segment_at(distance, false)];
 }
 
 void PathTween::play() {

@@ -45,7 +45,7 @@ public:
     void set_points(const std::vector<Vec3>& points, bool closed);
     // Two or more distinct points.
     bool usable() const { return points_.size() >= 2; }
-    float length() const { return cumulative_.empty() ? 0.0f : cumulative_.back(); }
+    float length() const { return length_; }
     const std::vector<Vec3>& points() const { return points_; }
 
     Vec3 position_at(float distance) const;
@@ -59,6 +59,25 @@ private:
     std::size_t segment_at(float distance, bool forward) const;
     // Whether segment i is the one segment_at would find.
     bool segment_holds(std::size_t i, float distance, bool forward) const;
+    // Copies the numbers of segment i next to the shape's other hot state.
+    void keep_segment(std::size_t i) const;
+
+    // What a tween moving along the path reads every frame, kept together
+    // in the shape itself rather than in three lists elsewhere: the length
+    // and the segment the last placing found, its bounds, its first point,
+    // its step to the next point and its direction. The same numbers the
+    // lists give, so the arithmetic is unchanged.
+    float length_ = 0.0f;
+    mutable bool kept_ = false;
+    mutable bool kept_last_ = false;  // the path's last segment
+    mutable std::size_t kept_index_ = 0;
+    mutable float kept_start_ = 0.0f;
+    mutable float kept_end_ = 0.0f;
+    mutable float kept_span_ = 0.0f;
+    mutable Vec3 kept_from_{0.0f};
+    mutable Vec3 kept_step_{0.0f};
+    mutable Vec3 kept_direction_{0.0f};
+
     std::vector<Vec3> points_;
     std::vector<float> cumulative_;  // distance of each point from the first
     std::vector<Vec3> directions_;   // of each segment, normalised once
@@ -74,10 +93,20 @@ struct PathPose {
 
 class PathTween {
 public:
-    PathShape shape;
     float speed = 5.0f;  // world units per second along the path (before easing)
     PathLoop loop = PathLoop::loop;
     PathEase ease = PathEase::linear;
+
+private:
+    // Next to the settings: a frame's advance reads them all together.
+    // 0..1 along the path; ping-pong uses 1..2 for the way back.
+    float phase_ = 0.0f;
+    int runs_ = 0;
+    bool playing_ = false;
+    bool complete_ = false;
+
+public:
+    PathShape shape;
 
     // Continues from where it is; a tween that ran to the end of a "once"
     // path starts over.
@@ -106,11 +135,6 @@ private:
     void changed() {
         if (on_state_change) on_state_change();
     }
-    // 0..1 along the path; ping-pong uses 1..2 for the way back.
-    float phase_ = 0.0f;
-    int runs_ = 0;
-    bool playing_ = false;
-    bool complete_ = false;
 };
 
 }  // namespace engine

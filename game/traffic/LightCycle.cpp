@@ -25,10 +25,32 @@ bool show_lamp(const LightLamps& lamps, Lamp lit) {
     return true;
 }
 
-Lamp run_light_frame(float& countdown, float dt, bool crossing, const LightLamps& lamps) {
+namespace {
+
+bool same_lamps(const LightLamps& a, const LightLamps& b) {
+    return a.red == b.red && a.green == b.green && a.yellow == b.yellow;
+}
+
+// Showing twice in a row ends as showing once only with no object named
+// twice: a lamp that is also another lamp is switched on and off each time.
+bool distinct(const LightLamps& l) {
+    return (l.red.empty() || !(l.red == l.green || l.red == l.yellow)) &&
+           (l.green.empty() || !(l.green == l.yellow));
+}
+
+}  // namespace
+
+Lamp run_light_frame(float& countdown, float dt, bool crossing, const LightLamps& lamps, ShownLamps& shown) {
     countdown -= dt;
     const Lamp lit = lamp_for_countdown(countdown, crossing);
-    show_lamp(lamps, lit);
+    if (lit != Lamp::none &&
+        !(lit == shown.lamp && shown.changes == engine::Object::active_self_changes() && same_lamps(lamps, shown.lamps))) {
+        show_lamp(lamps, lit);
+        if (distinct(lamps))
+            shown = {lit, engine::Object::active_self_changes(), lamps};
+        else
+            shown = {};
+    }
     // Not 15 plus the overshoot: every cycle starts from the top.
     if (countdown <= 0.0f) countdown = kLightCycleSeconds;
     return lit;

@@ -19,7 +19,7 @@ void TrafficLightsControl::on_start() {
 }
 
 void TrafficLightsControl::on_frame() {
-    const Lamp lit = run_light_frame(timer, runtime().dt(), false, lamps());
+    const Lamp lit = run_light_frame(timer, runtime().dt(), false, lamps(), shown_);
     if (lit != Lamp::none) redLight = lit == Lamp::red;
 }
 

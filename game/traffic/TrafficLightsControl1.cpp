@@ -19,7 +19,7 @@ void TrafficLightsControl1::on_start() {
 }
 
 void TrafficLightsControl1::on_frame() {
-    const Lamp lit = run_light_frame(timer1, runtime().dt(), true, lamps());
+    const Lamp lit = run_light_frame(timer1, runtime().dt(), true, lamps(), shown_);
     if (lit != Lamp::none) redLight = lit == Lamp::red;
 }
 

@@ -30,6 +30,7 @@ public:
 
 private:
     ConfigFaults faults_{"TRAFFIC"};
+    ShownLamps shown_;
 };
 
 }  // namespace game

@@ -25,9 +25,10 @@ void wayrocontroller::on_start() {
 }
 
 void wayrocontroller::on_frame() {
+    if (!had_player_) return;
     engine::Object* bus = playerObj.get();
-    engine::PathMover* mover = mover_.get();
-    if (!had_player_ || !bus) return;
+    engine::PathMover* mover = mover_;
+    if (!bus) return;
     if (!mover) {
         if (!reported_) engine::Log::warning("TRAFFIC: wayrocontroller '" + object().path() + "': no PathMover beside it");
         reported_ = true;

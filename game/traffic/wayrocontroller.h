@@ -29,8 +29,9 @@ private:
     bool bus_straight_ahead(const engine::Vec3& at);
     void halt(engine::PathMover& mover);
 
-    // Kept by handle: every frame needs it.
-    engine::CompRef<engine::PathMover> mover_;
+    // Every frame needs it. On this component's own object, so it lasts as
+    // long as this one (components go only with their object): no handle.
+    engine::PathMover* mover_ = nullptr;
     bool had_player_ = false;
     bool reported_ = false;
 };

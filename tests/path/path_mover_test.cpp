@@ -274,3 +274,88 @@ TEST_F(PathTest, RemovingAMovingCarOrEndingTheSceneIsSafe) {
     frames(2, pathtest::kFrame);
     EXPECT_EQ(runtime->routine_count(), 0u);
 }
+
+// The pass keeps each car's tween and its segment close at hand and writes
+// the car through its parent's kept inverse. Every frame the car must stand
+// exactly (bit for bit) where a bare tween advanced by the same frames puts
+// it, written through the parent's inverse the long way: while it drives,
+// after a pause in the middle of a segment, after its parent moved or turned,
+// after it got a child that is read, and after it changed parents.
+TEST_F(PathTest, ACarStandsExactlyWhereItsTweenSaysThroughEveryInterruption) {
+    engine::Object* region = nullptr;
+    engine::Object* other = nullptr;
+    start([&](engine::Scene& s) {
+        region = s.create_object("Region");
+        region->set_position({3.25f, 0.5f, -7.75f});
+        region->set_euler({0.0f, 33.0f, 0.0f});
+        other = s.create_object("Other");
+        other->set_position({-11.0f, 0.0f, 4.5f});
+        other->set_euler({0.0f, -71.0f, 0.0f});
+        car = s.create_object("Car", region);
+        mover = car->add<engine::PathMover>();
+        mover->points = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {-3, 0, 12}};
+        mover->speed = 4.3f;
+        mover->loop = PathLoop::loop;
+    });
+    start_moving();
+    engine::PathTween bare;
+    bare.shape.set_points(mover->points, true);
+    bare.speed = mover->speed;
+    bare.loop = PathLoop::loop;
+    bare.play();
+    bool child_read = false;
+    for (int frame = 1; frame <= 900; ++frame) {
+        if (frame == 100 || frame == 400) mover->tween().pause();   // mid-segment
+        if (frame == 130 || frame == 431) mover->tween().play();
+        if (frame == 200) region->set_position({4.0f, 0.5f, -7.0f});  // the parent moves
+        if (frame == 260) region->set_euler({0.0f, 95.0f, 0.0f});     // and turns
+        if (frame == 300) {
+            runtime->scene()->create_object("Mirror", car)->set_local_position({0, 1, 0});
+            child_read = true;
+        }
+        if (frame == 600) car->set_parent(other);  // carried to another region, keeping its place
+        frames(1, pathtest::kFrame);
+        if (mover->tween().is_playing()) bare.advance(static_cast<float>(pathtest::kFrame));
+        const Vec3 world = bare.pose().position;
+        const Vec3 local = car->parent()->inverse_transform_point(world);
+        ASSERT_EQ(car->local_position(), local) << "frame " << frame;
+        const Vec3 heading = bare.pose().direction;
+        ASSERT_NEAR(car->yaw(), engine::yaw_of_direction({heading.x, 0.0f, heading.z}), 1e-3f) << "frame " << frame;
+        if (child_read) ASSERT_EQ(car->child(0)->position(), car->transform_point({0, 1, 0})) << "frame " << frame;
+    }
+    EXPECT_GT(bare.runs(), 0) << "the test went round the loop";
+}
+
+// A car whose mover goes with it while other cars are driven, one after the
+// other in the same pass and in the frame they began, leaves the others
+// driving as before.
+TEST_F(PathTest, CarsRemovedFromThePassAtAnyPlaceLeaveTheOthersDriving) {
+    std::vector<engine::Object*> cars;
+    start([&](engine::Scene& s) {
+        for (int i = 0; i < 6; ++i) {
+            engine::Object* o = s.create_object("Car" + std::to_string(i));
+            auto* m = o->add<engine::PathMover>();
+            m->points = {{0, 0, static_cast<float>(i)}, {100, 0, static_cast<float>(i)}};
+            m->speed = 1.0f + static_cast<float>(i);
+            cars.push_back(o);
+        }
+    });
+    start_moving();
+    frames(10, pathtest::kFrame);
+    runtime->destroy(cars[0]);
+    runtime->destroy(cars[3]);
+    frames(1, pathtest::kFrame);
+    // Paused and played again in one frame: out of the pass and back at its end.
+    cars[4]->get<engine::PathMover>()->tween().pause();
+    frames(1, pathtest::kFrame);
+    cars[4]->get<engine::PathMover>()->tween().play();
+    runtime->destroy(cars[5]);
+    frames(1, pathtest::kFrame);
+    for (const int i : {1, 2, 4}) {
+        engine::Object* o = cars[static_cast<std::size_t>(i)];
+        const float x = o->position().x;
+        frames(1, pathtest::kFrame);
+        EXPECT_NEAR(o->position().x - x, (1.0f + static_cast<float>(i)) / 60.0f, 1e-4f) << "car " << i;
+    }
+    EXPECT_EQ(runtime->find_object("Car5"), nullptr);
+}

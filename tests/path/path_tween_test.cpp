@@ -211,3 +211,28 @@ TEST(PathShape, RememberedSegmentGivesTheAnswersOfThePlainSearch) {
             }
     }
 }
+
+// The shape keeps the numbers of the segment it placed on last; given new
+// points it must not answer from the old path's segment, even for a distance
+// that segment held.
+TEST(PathShape, NewPointsForgetTheKeptSegment) {
+    engine::PathShape shape;
+    shape.set_points({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}, false);
+    Vec3 p, d;
+    shape.place_at(4.0f, true, p, d);
+    ASSERT_EQ(p, Vec3(4, 0, 0));
+    const std::vector<Vec3> moved = {{0, 0, 0}, {0, 0, 8}, {6, 0, 8}};
+    shape.set_points(moved, false);
+    const PlainPath plain(moved, false);
+    for (const float at : {4.0f, 8.0f, 9.5f, 0.0f, 14.0f})
+        for (const bool forward : {true, false}) {
+            Vec3 p2, d2;
+            shape.place_at(at, forward, p, d);
+            plain.place(at, forward, p2, d2);
+            EXPECT_EQ(p, p2) << "at " << at << " forward " << forward;
+            EXPECT_EQ(d, d2) << "at " << at << " forward " << forward;
+        }
+    shape.set_points({{1, 1, 1}}, false);
+    shape.place_at(4.0f, true, p, d);
+    EXPECT_EQ(p, Vec3(0.0f)) << "no usable path: the origin, as before";
+}

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,61 @@ TEST_F(LightsTest, PausedLampsHoldAndTheWindowGoesOnWhereItStopped) {
     frames(2, kQuarter);  // 6.5 changes nothing, 6.25 is red
     EXPECT_EQ(road_lamps.shown(), "R");
     EXPECT_EQ(crossing_lamps.shown(), "G");
+}
+
+// A head sets its lamps every frame of a window, so a lamp that other code
+// switched (or a lamp reference pointed elsewhere) is back as the window
+// has it the next frame, in every window and at its edges; a head that
+// names one object as two lamps keeps switching it each frame as before.
+TEST_F(LightsTest, LampsSwitchedByOtherCodeAreSetBackTheNextFrameOfTheWindow) {
+    build_pair();
+    Object* spare = nullptr;
+    // Frames at which other code meddles: inside each window and right after
+    // each edge (14.75 green, 9.75 yellow, 6.25 red, then the next cycle).
+    for (int frame = 1; frame <= 62; ++frame) {
+        const bool meddle = frame == 1 || frame == 8 || frame == 21 || frame == 25 || frame == 35 || frame == 59 ||
+                            frame == 61;
+        if (meddle) {
+            // Every lamp of the road head flipped; one crossing lamp too.
+            for (Object* lamp : {road_lamps.red, road_lamps.green, road_lamps.yellow})
+                lamp->set_active(!lamp->active_self());
+            crossing_lamps.yellow->set_active(!crossing_lamps.yellow->active_self());
+        }
+        const float before = road->timer;
+        frames(1, kQuarter);
+        const float c = before - 0.25f;
+        const std::string want = expected(c, false);
+        if (want != "-") {
+            ASSERT_EQ(road_lamps.shown(), want) << "frame " << frame << " countdown " << c;
+            ASSERT_EQ(crossing_lamps.shown(), expected(c, true)) << "frame " << frame;
+        }
+    }
+    // The road head's green lamp swapped for another object in mid-window.
+    ASSERT_EQ(road_lamps.shown(), "G");
+    spare = runtime->scene()->create_object("Spare");
+    spare->set_active(false);
+    road->green = spare->ref();
+    frames(1, kQuarter);
+    EXPECT_TRUE(spare->active_self()) << "the new green lamp is lit";
+}
+
+TEST_F(LightsTest, ALampNamedTwiceIsSwitchedEveryFrameAsBefore) {
+    build_pair();
+    road->yellow = road->green;  // green and yellow one object
+    frames(1, kQuarter);         // green window: on, then off as the yellow
+    for (int frame = 0; frame < 4; ++frame) {
+        const std::uint64_t changes = Object::active_self_changes();
+        frames(1, kQuarter);
+        EXPECT_EQ(Object::active_self_changes() - changes, 2u) << "on and off again, frame " << frame;
+        EXPECT_FALSE(road_lamps.green->active_self());
+    }
+    // Given its own yellow lamp again it lights green once, and from then on
+    // neither head changes a lamp while its window lasts.
+    const std::uint64_t changes = Object::active_self_changes();
+    road->yellow = road_lamps.yellow->ref();
+    frames(2, kQuarter);
+    EXPECT_EQ(Object::active_self_changes() - changes, 1u) << "only the road head's green lamp goes back on";
+    EXPECT_EQ(road_lamps.shown(), "G");
 }
 
 TEST_F(LightsTest, InstanceIsTheHeadThatStartedLastAndForgetsAHeadThatIsGone) {
