@@ -2,7 +2,10 @@
 // lazily: every read must give what working it out afresh gives.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include "tests/core/CoreFixture.h"
 
@@ -138,4 +141,53 @@ TEST_F(CoreTest, LazyTurnsReadExactlyAsTurnsMadeAtOnce) {
     lazy->turn_local(one);
     lazy->set_local_rotation(other);
     EXPECT_TRUE(same(lazy->local_rotation(), glm::normalize(other)));
+}
+
+// Setting a world position under a parent reads the parent's kept inverse
+// straight when it is kept, and works it out first when it is not. Either
+// way the local position must be, bit for bit, the product with the
+// parent's inverse as worked out afresh: zeros of either sign, negatives,
+// tiny and huge values and coordinates that are not finite, under a parent
+// at the origin, one turned, one moved and moved back, and one turned again
+// between rounds (its kept inverse gone stale).
+TEST_F(CoreTest, SetPositionUnderAParentGivesTheInverseProductBitForBit) {
+    Object* group = nullptr;
+    Object* turned = nullptr;
+    Object* back = nullptr;
+    std::vector<Object*> kids;
+    start([&](engine::Scene& s) {
+        group = s.create_object("Group");
+        turned = s.create_object("Turned");
+        turned->set_position({2.5f, 0.0f, -1.0f});
+        turned->set_euler({0.0f, 30.0f, 0.0f});
+        back = s.create_object("Back");
+        for (Object* parent : {group, turned, back}) kids.push_back(s.create_object("Kid", parent));
+    });
+    const float inf = std::numeric_limits<float>::infinity();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const Vec3 cases[] = {
+        {1.5f, -2.25f, 3.0f},  {0.0f, 0.0f, 0.0f},   {-0.0f, -0.0f, -0.0f}, {-0.0f, 5.0f, -7.0f},
+        {4.0f, -0.0f, 0.0f},   {0.0f, -3.0f, -0.0f}, {tiny, -tiny, 0.0f},   {3e38f, -3e38f, 1e-30f},
+        {inf, 1.0f, 2.0f},     {1.0f, -inf, 0.0f},   {0.0f, 0.0f, std::nanf("")},
+    };
+    for (int round = 0; round < 3; ++round) {
+        if (round == 1) {
+            back->set_position({1.0f, 2.0f, 3.0f});
+            (void)kids[2]->position();  // its parent worked out away from the origin
+            back->set_position({0.0f, 0.0f, 0.0f});
+        }
+        for (const Vec3& p : cases)
+            for (Object* kid : kids) {
+                // The parent's inverse kept (read once), then a second write with it kept.
+                const Vec3 want = kid->parent()->inverse_transform_point(p);
+                kid->set_position(p);
+                const Vec3 got = kid->local_position();
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof(Vec3)), 0)
+                    << kid->parent()->name() << " at (" << p.x << ", " << p.y << ", " << p.z << ") round " << round
+                    << ": got (" << got.x << ", " << got.y << ", " << got.z << ")";
+            }
+        if (round == 2) break;
+        // The parents move (the kept inverse goes stale) between rounds.
+        turned->set_euler({0.0f, 30.0f + 7.0f * static_cast<float>(round + 1), 0.0f});
+    }
 }
