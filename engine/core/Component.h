@@ -111,7 +111,7 @@ public:
     // each run of components of the type that follow each other in the walk
     // goes to one call of its batch hook, which must check and run each in
     // turn as the walk would (run_frame_batch, run_after_frame_batch), so
-    // the order of the frame is the same. Asked once per type and list
+    // the order of the frame is the same. Asked once per component and list
     // rebuild; nullptr (the default) for a call a component.
     virtual BatchHook frame_batch() const { return nullptr; }
     virtual BatchHook after_frame_batch() const { return nullptr; }

@@ -213,33 +213,57 @@ void Runtime::start_pass() {
 }
 
 namespace {
-// Scene order; a run of one batched type goes to its hook in one call.
-template <class Call>
-void walk_hooks(const Scene::HookWalk& walk, Call&& call) {
-    const std::size_t n = walk.items.size();
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < n;) {
-        if (run < walk.runs.size() && walk.runs[run].begin == i) {
-            const Scene::HookWalk::Run& r = walk.runs[run++];
-            r.hook(walk.items.data() + i, r.count);
-            i += r.count;
-            continue;
+
+using Part = Scene::HookWalk::Part;
+
+// Walks a part from item `from` in scene order, a run of one batched type
+// in one call; stops after a call once `changed()` says so, and gives the
+// place of the next item (the part's size once it is done).
+template <class Call, class Changed>
+std::size_t walk_part(const Part& part, std::size_t from, Call& call, Changed& changed) {
+    const std::size_t n = part.items.size();
+    auto run = std::lower_bound(part.runs.begin(), part.runs.end(), from,
+                                [](const Scene::HookWalk::Run& r, std::size_t i) { return r.begin + r.count <= i; });
+    for (std::size_t i = from; i < n;) {
+        if (run != part.runs.end() && run->begin == i) {
+            run->hook(part.items.data() + i, run->count);
+            i += run->count;
+            ++run;
+        } else {
+            call(part.items[i++]);
+            if (run != part.runs.end() && run->begin + run->count <= i) ++run;  // came in halfway through it
         }
-        call(walk.items[i++]);
+        if (changed()) return i;
     }
+    return n;
 }
+
+// The components on active objects, unless something is switched on or off
+// during the walk: then the rest of it goes over every component, from the
+// one after the last called, as if all had been walked from the start (a
+// batched run of the live part has no gap in the whole list).
+template <class Call>
+void walk_hooks(const Scene::HookWalk& walk, const SceneIndex& index, Call call) {
+    const std::uint64_t stamp = index.activation_changes();
+    auto changed = [&index, stamp] { return index.activation_changes() != stamp; };
+    const std::size_t next = walk_part(walk.live, 0, call, changed);
+    if (next >= walk.live.items.size()) return;
+    auto never = [] { return false; };
+    walk_part(walk.all, walk.live_at[next - 1] + 1, call, never);
+}
+
 }  // namespace
 
 void Runtime::frame_hooks() {
     auto walk = scene_->frame_walk();
-    walk_hooks(*walk, [](Component* c) {
+    walk_hooks(*walk, scene_->index(), [](Component* c) {
         if (c->runs_on_frame()) c->on_frame();
     });
 }
 
 void Runtime::after_frame_hooks() {
     auto walk = scene_->after_frame_walk();
-    walk_hooks(*walk, [](Component* c) {
+    walk_hooks(*walk, scene_->index(), [](Component* c) {
         if (c->runs_after_frame()) c->on_after_frame();
     });
 }

@@ -98,24 +98,59 @@ void Scene::visit_objects(const std::function<bool(Object*)>& visit) const {
 }
 
 namespace {
-// Runs of consecutive components whose type takes a batch hook.
-std::shared_ptr<Scene::HookWalk> walk_of(const std::vector<Component*>& items, bool frame) {
-    auto walk = std::make_shared<Scene::HookWalk>();
-    walk->items = items;
-    for (std::size_t i = 0; i < items.size();) {
-        const BatchHook hook = frame ? items[i]->frame_batch() : items[i]->after_frame_batch();
+
+// Runs of consecutive items of one type whose type takes a batch hook.
+void find_runs(Scene::HookWalk::Part& part, const std::vector<const std::type_info*>& types,
+               const std::vector<BatchHook>& hooks, const std::vector<std::size_t>* at) {
+    part.runs.clear();
+    const std::size_t n = part.items.size();
+    auto place = [at](std::size_t i) { return at ? (*at)[i] : i; };
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t k = place(i);
         std::size_t end = i + 1;
-        if (hook) {
-            // The same type, so the same hook: compare types, not hooks.
-            const auto& type = typeid(*items[i]);
-            while (end < items.size() && typeid(*items[end]) == type) ++end;
-            walk->runs.push_back({i, end - i, hook});
+        if (hooks[k]) {
+            // A run of the live part has no gap in the whole list either: a
+            // hook that switches something on is followed by the whole list.
+            while (end < n && place(end) == place(end - 1) + 1 && *types[place(end)] == *types[k]) ++end;
+            part.runs.push_back({i, end - i, hooks[k]});
         }
         i = end;
     }
+}
+
+// The live part: the items on active objects now.
+void find_live(Scene::HookWalk& walk, std::uint64_t stamp) {
+    walk.live.items.clear();
+    walk.live_at.clear();
+    for (std::size_t i = 0; i < walk.all.items.size(); ++i)
+        if (walk.all.items[i]->object().active()) {
+            walk.live.items.push_back(walk.all.items[i]);
+            walk.live_at.push_back(i);
+        }
+    find_runs(walk.live, walk.types, walk.hooks, &walk.live_at);
+    walk.stamp = stamp;
+}
+
+std::shared_ptr<Scene::HookWalk> walk_of(const std::vector<Component*>& items, bool frame, std::uint64_t stamp) {
+    auto walk = std::make_shared<Scene::HookWalk>();
+    walk->all.items = items;
+    for (Component* c : items) {
+        walk->types.push_back(&typeid(*c));
+        walk->hooks.push_back(frame ? c->frame_batch() : c->after_frame_batch());
+    }
+    find_runs(walk->all, walk->types, walk->hooks, nullptr);
+    find_live(*walk, stamp);
     return walk;
 }
+
 }  // namespace
+
+Scene::WalkList Scene::refreshed(const WalkList& walk) const {
+    // A walk in progress keeps the list it has: the new one is a copy.
+    auto fresh = std::make_shared<HookWalk>(*walk);
+    find_live(*fresh, index_.activation_changes());
+    return fresh;
+}
 
 void Scene::rebuild_order() {
     auto all = std::make_shared<std::vector<Component*>>();
@@ -133,8 +168,8 @@ void Scene::rebuild_order() {
     });
     all_ = std::move(all);
     unstarted_ = std::move(unstarted);
-    frame_walk_ = walk_of(*frame, true);
-    after_frame_walk_ = walk_of(*after, false);
+    frame_walk_ = walk_of(*frame, true, index_.activation_changes());
+    after_frame_walk_ = walk_of(*after, false, index_.activation_changes());
     frame_ = std::move(frame);
     after_frame_ = std::move(after);
     structure_dirty_ = false;
@@ -170,10 +205,12 @@ Scene::ComponentList Scene::after_frame_components() {
 
 Scene::WalkList Scene::frame_walk() {
     if (structure_dirty_ || !frame_walk_) rebuild_order();
+    if (frame_walk_->stamp != index_.activation_changes()) frame_walk_ = refreshed(frame_walk_);
     return frame_walk_;
 }
 Scene::WalkList Scene::after_frame_walk() {
     if (structure_dirty_ || !after_frame_walk_) rebuild_order();
+    if (after_frame_walk_->stamp != index_.activation_changes()) after_frame_walk_ = refreshed(after_frame_walk_);
     return after_frame_walk_;
 }
 

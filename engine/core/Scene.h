@@ -2,9 +2,11 @@
 // A scene owns its root objects. Scene order is depth-first, in the order
 // objects were added (file order for loaded scenes).
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -66,15 +68,27 @@ public:
     ComponentList frame_components();
     ComponentList after_frame_components();
     // A frame walk: the components with the hook in scene order, and the
-    // runs of them that a batch hook takes (by position, in order).
+    // runs of them that a batch hook takes (by position, in order); and the
+    // same for those of them on objects that were active when the walk was
+    // made, which is what a frame walks until something is switched on or
+    // off during it.
     struct HookWalk {
         struct Run {
             std::size_t begin = 0;
             std::size_t count = 0;
             BatchHook hook = nullptr;
         };
-        std::vector<Component*> items;
-        std::vector<Run> runs;
+        struct Part {
+            std::vector<Component*> items;
+            std::vector<Run> runs;
+        };
+        Part all;
+        Part live;
+        std::vector<std::size_t> live_at;  // each live item's place in all.items
+        std::uint64_t stamp = 0;           // the index's activation count it was made at
+        // Each item's type and batch hook, asked once when the list is rebuilt.
+        std::vector<const std::type_info*> types;
+        std::vector<BatchHook> hooks;
     };
     using WalkList = std::shared_ptr<const HookWalk>;
     WalkList frame_walk();
@@ -98,6 +112,7 @@ public:
 
 private:
     void rebuild_order();
+    WalkList refreshed(const WalkList& walk) const;
     static void number_siblings(const std::vector<std::unique_ptr<Object>>& list, std::size_t from);
 
     Runtime* runtime_;

@@ -102,6 +102,7 @@ void SceneIndex::remove_object(Object* object) {
 }
 
 void SceneIndex::activation_changed(Object* object) {
+    ++activation_changes_;
     const bool active = object->active();
     if (active)
         tags_[object->tag()].insert(object);

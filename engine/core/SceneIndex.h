@@ -3,6 +3,7 @@
 // their exact type and by their registered name, every list kept in scene
 // order as objects join, leave, move, activate and change tag. A find by a
 // base type looks at the exact types that derive from it, worked out once.
+#include <cstdint>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -45,6 +46,9 @@ public:
     void add_object(Object* object);
     void remove_object(Object* object);
     void activation_changed(Object* object);
+    // Counts the objects whose active state changed, so a list of what was
+    // active can tell that it is out of date.
+    std::uint64_t activation_changes() const { return activation_changes_; }
     void tag_changed(Object* object, const std::string& old_tag);
     void add_component(Component* component);
     void clear();
@@ -87,6 +91,7 @@ private:
     std::unordered_map<std::type_index, Members> types_;
     std::unordered_map<std::string, Members> names_;
     mutable std::unordered_map<std::type_index, TypeQuery> queries_;
+    std::uint64_t activation_changes_ = 0;
 };
 
 template <class T>

@@ -1,5 +1,6 @@
 // A type with a batch hook gets each run of its components that follow each
-// other in a frame walk in one call. The frame must be the one the plain
+// other in a frame walk in one call, and the walk passes over components on
+// inactive objects. The frame must be the one the plain
 // walk gave: every component called in scene order, each checked as the
 // walk reaches it, so one woken, disabled or switched off by a component
 // before it (in its run or not) is treated as before.
@@ -116,6 +117,18 @@ TEST_F(BatchHookTest, EachComponentIsCheckedAsTheWalkReachesIt) {
         {"its object switched off by the one before it",
          [](BatchHookTest& t) { t.c->at_frame = [&t] { t.e->object().set_active(false); }; },
          {"a:frame", "b:frame", "plain:frame", "c:frame", "d:frame"}},
+        {"switched back on by a plain component before it",
+         [](BatchHookTest& t) {
+             t.e->object().set_active(false);
+             t.plain->at_frame = [&t](Recorder&) { t.e->object().set_active(true); };
+         },
+         {"a:frame", "b:frame", "plain:frame", "c:frame", "d:frame", "e:frame"}},
+        {"switched back on by the one before it in a run of its type",
+         [](BatchHookTest& t) {
+             t.d->object().set_active(false);
+             t.c->at_frame = [&t] { t.d->object().set_active(true); };
+         },
+         {"a:frame", "b:frame", "plain:frame", "c:frame", "d:frame", "e:frame"}},
         {"a parent switched off in the middle of a run",
          [](BatchHookTest& t) { t.plain->at_frame = [&t](Recorder&) { t.c->object().set_active(false); }; },
          {"a:frame", "b:frame", "plain:frame", "e:frame"}},
