@@ -1,12 +1,19 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
+
+std::uint64_t StampedName::next_stamp() {
+    // Starts at 1: 0 is never a stamp, so a reader may start from it.
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 bool Animator::knows(const std::string& name) {
     if (states.empty() || std::find(states.begin(), states.end(), name) != states.end()) return true;

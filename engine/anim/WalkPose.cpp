@@ -102,7 +102,13 @@ void WalkPose::step(float dt) {
     seen_ = true;
 
     const Animator* a = target();
-    const bool in_state = a && a->state == walking_state;
+    if (a != state_seen_for_ || (a && (a->state.stamp() != state_stamp_ || walking_state.stamp() != walking_stamp_))) {
+        state_seen_for_ = a;
+        state_stamp_ = a ? a->state.stamp() : 0;
+        walking_stamp_ = walking_state.stamp();
+        in_state_ = a && a->state == walking_state;
+    }
+    const bool in_state = in_state_;
     const bool walking = in_state && (moved || !pause_when_still);
     const float blend = finite_or(blend_seconds, 0.15f);
     const float goal = walking ? 1.0f : 0.0f;

@@ -68,11 +68,17 @@ class WalkPose : public Component, private DeferredPose {
     mutable bool swing_stale_ = false;
     // The object's own animator, kept: components are never taken off an object.
     Animator* own_animator_ = nullptr;
+    // Whether the animator played the walking state, and the names' stamps
+    // it was found with: unchanged stamps need no string compare.
+    const Animator* state_seen_for_ = nullptr;
+    std::uint64_t state_stamp_ = 0;
+    std::uint64_t walking_stamp_ = 0;
+    bool in_state_ = false;
 
 public:
     // The animator to follow; when empty, the one on this object.
     CompRef<Animator> animator;
-    std::string walking_state = "walking";
+    StampedName walking_state = "walking";
     float stride_seconds = 0.9f;
     float leg_swing_degrees = 28.0f;  // each way from standing
     float arm_swing_degrees = 22.0f;

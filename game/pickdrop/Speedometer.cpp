@@ -26,7 +26,15 @@ void Speedometer::on_frame() {
         d->set_fill_amount(top > 0.0f ? static_cast<float>(whole) / top : 0.0f);
     }
     shown_kmh = whole;
-    if (engine::Text* t = speed_text.get()) t->text = std::to_string(whole);
+    if (engine::Text* t = speed_text.get()) {
+        if (!built_ || whole != built_kmh_) {
+            line_ = std::to_string(whole);
+            built_kmh_ = whole;
+            built_ = true;
+        }
+        // Something else may have written the text since: compare, not remember.
+        if (t->text != line_) t->text = line_;
+    }
 }
 
 void Speedometer::describe(engine::Describer<Speedometer>& d) {

@@ -2,6 +2,7 @@
 // The driving screen's speedometer: the bus's speed in whole km/h, and a
 // dial filled in proportion to the bus's top speed.
 #include <cstdint>
+#include <string>
 
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
@@ -25,6 +26,11 @@ private:
     engine::BusVehicle* bus();
 
     engine::CompRef<engine::BusVehicle> bus_;
+    // The line last built and the whole km/h it was built from: a frame at
+    // the same speed builds nothing.
+    bool built_ = false;
+    std::int32_t built_kmh_ = 0;
+    std::string line_;
 };
 
 }  // namespace game
