@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game/pickdrop/Autopilot.h"
 #include "game/pickdrop/GamePlayPickDrop.h"
 #include "game/pickdrop/ObjectiveText.h"
+#include "game/pickdrop/Speedometer.h"
 #include "game/state/LevelClock.h"
 #include "tests/common/ShippedGameTest.h"
 
@@ -45,7 +47,9 @@ protected:
         objective = runtime->find_component<game::ObjectiveText>();
         goal = runtime->find_component<game::GoalMarker>();
         level = runtime->find_component<game::GamePlayPickDrop>();
-        ASSERT_TRUE(objective && goal && level);
+        speedometer = runtime->find_component<game::Speedometer>();
+        ASSERT_TRUE(objective && goal && level && speedometer);
+        ASSERT_NE(speedometer->speed_text.get(), nullptr);
         ASSERT_NE(objective->objective_text.get(), nullptr);
         ASSERT_NE(level->LevelCompleteTimerText.get(), nullptr);
         ASSERT_NE(level->LevelFailedTimerText.get(), nullptr);
@@ -59,6 +63,15 @@ protected:
         target->fresh = [this] {
             const engine::Object* o = goal->current_goal();
             return o ? o->path() : std::string();
+        };
+
+        speed = speedometer->object().add<Witness>();
+        speed->shown = [this] { return speedometer->speed_text.get()->text; };
+        speed->fresh = [this] {
+            const auto* player = runtime->find_with_tag("Player");
+            const auto* bus = player && player->active() ? player->get<engine::BusVehicle>() : nullptr;
+            const float kmh = bus ? std::abs(bus->speed_kmh()) : 0.0f;
+            return std::to_string(std::lround(std::isfinite(kmh) ? std::min(kmh, 999.0f) : 0.0f));
         };
 
         timer = level->object().add<Witness>();
@@ -84,12 +97,13 @@ protected:
     game::ObjectiveText* objective = nullptr;
     game::GoalMarker* goal = nullptr;
     game::GamePlayPickDrop* level = nullptr;
-    Witness *line = nullptr, *target = nullptr, *timer = nullptr;
+    game::Speedometer* speedometer = nullptr;
+    Witness *line = nullptr, *target = nullptr, *timer = nullptr, *speed = nullptr;
 };
 
 TEST_F(DrivingScreenFollow, EveryLineReadsItsFreshValueAtEveryFrameOfALevel) {
     play_level_out();
-    for (const Witness* w : {line, target, timer}) EXPECT_EQ(w->mismatches, 0) << w->first_mismatch;
+    for (const Witness* w : {line, target, timer, speed}) EXPECT_EQ(w->mismatches, 0) << w->first_mismatch;
 
     // The level went through every stage, so the cases above were met.
     const std::vector<std::string> stages = {"Drive to the stop", "Passengers 0/2 boarding",
@@ -101,6 +115,7 @@ TEST_F(DrivingScreenFollow, EveryLineReadsItsFreshValueAtEveryFrameOfALevel) {
     EXPECT_GE(target->seen.size(), 3u) << "pick-up, drop-off, finish";
     EXPECT_GT(timer->seen.size(), 50u) << "the clock ticked second by second";
     EXPECT_EQ(timer->seen.back(), "1|1") << "the level number once over";
+    EXPECT_GT(speed->seen.size(), 20u) << "the speed rose and fell km/h by km/h";
 }
 
 // Another writer may set a text between frames: the next frame puts the
@@ -114,11 +129,13 @@ TEST_F(DrivingScreenFollow, ATextWrittenByAnotherIsPutBackNextFrame) {
     objective_text->text = "scribble";
     complete->text = "scribble";
     goal->goal.value = "scribble";
+    speedometer->speed_text.get()->text = "scribble";
     frames(1);
     EXPECT_EQ(objective_text->text, objective_was);
     EXPECT_EQ(complete->text, game::clock::elapsed_text(level->totalTime));
     EXPECT_EQ(goal->goal.value, goal->current_goal()->path());
-    for (const Witness* w : {line, target, timer}) EXPECT_EQ(w->mismatches, 0) << w->first_mismatch;
+    EXPECT_NE(speedometer->speed_text.get()->text, "scribble");
+    for (const Witness* w : {line, target, timer, speed}) EXPECT_EQ(w->mismatches, 0) << w->first_mismatch;
 }
 
 }  // namespace
