@@ -82,11 +82,13 @@ template class SceneOrderList<Object>;
 template class SceneOrderList<Component>;
 
 void SceneIndex::add_object(Object* object) {
+    ++changes_;
     if (object->active()) tags_[object->tag()].insert(object);
     for (const auto& c : object->components()) add_component(c.get());
 }
 
 void SceneIndex::remove_object(Object* object) {
+    ++changes_;
     const bool active = object->active();
     if (active) tags_[object->tag()].erase(object);
     for (const auto& owned : object->components()) {
@@ -102,6 +104,7 @@ void SceneIndex::remove_object(Object* object) {
 }
 
 void SceneIndex::activation_changed(Object* object) {
+    ++changes_;
     ++activation_changes_;
     const bool active = object->active();
     if (active)
@@ -112,18 +115,21 @@ void SceneIndex::activation_changed(Object* object) {
 }
 
 void SceneIndex::tag_changed(Object* object, const std::string& old_tag) {
+    ++changes_;
     if (!object->active()) return;
     tags_[old_tag].erase(object);
     tags_[object->tag()].insert(object);
 }
 
 void SceneIndex::add_component(Component* component) {
+    ++changes_;
     const bool active = component->object().active();
     join(members_of_type(component), component, active);
     if (component->type()) join(names_[component->type()->name], component, active);
 }
 
 void SceneIndex::clear() {
+    ++changes_;
     queries_.clear();
     types_.clear();
     names_.clear();

@@ -49,6 +49,10 @@ public:
     // Counts the objects whose active state changed, so a list of what was
     // active can tell that it is out of date.
     std::uint64_t activation_changes() const { return activation_changes_; }
+    // Counts every change to what the finds return (objects joining,
+    // leaving, moving or switching, tags, components), so a list found once
+    // can tell that it is out of date.
+    std::uint64_t changes() const { return changes_; }
     void tag_changed(Object* object, const std::string& old_tag);
     void add_component(Component* component);
     void clear();
@@ -92,6 +96,7 @@ private:
     std::unordered_map<std::string, Members> names_;
     mutable std::unordered_map<std::type_index, TypeQuery> queries_;
     std::uint64_t activation_changes_ = 0;
+    std::uint64_t changes_ = 0;
 };
 
 template <class T>

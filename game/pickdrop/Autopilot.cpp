@@ -493,7 +493,7 @@ void Autopilot::steer(engine::VehicleControls& controls, const engine::Object& b
 }
 
 bool Autopilot::wait_for_traffic(engine::VehicleControls& controls, const engine::Object& b, float& wanted) {
-    const TrafficAhead traffic = traffic_ahead(*this, b);
+    const TrafficAhead traffic = traffic_ahead(*this, b, traffic_);
     wanted = std::min(wanted, traffic.limit_kmh);
     const bool stop = wanted < kWaitKmh;
     if (stop && traffic.held && pass_right_for_ > 0.0f) {

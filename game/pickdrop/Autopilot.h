@@ -13,6 +13,7 @@
 #include "engine/content/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/pickdrop/TrafficAhead.h"
 
 namespace engine {
 class BusVehicle;
@@ -76,6 +77,7 @@ private:
     // Brakes to a stop for a car, a pedestrian or a red light ahead (true),
     // or lowers `wanted` to what the traffic ahead allows (false).
     bool wait_for_traffic(engine::VehicleControls& controls, const engine::Object& bus, float& wanted);
+    TrafficLists traffic_;
     void stage(const std::string& line);
     void watch_stages(GamePlayPickDrop& level, bool frozen);
     bool graph_ok();

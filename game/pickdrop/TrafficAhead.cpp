@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/path/PathMover.h"
 #include "game/traffic/Ai_Movement.h"
 #include "game/traffic/TrafficLightStop.h"
@@ -41,6 +42,15 @@ View view_of(const engine::Object& bus) {
     return {flat(bus.position()), ahead, engine::Vec3(ahead.z, 0.0f, -ahead.x)};
 }
 
+// Farther than this from the bus on the ground, nothing is within the look
+// ahead and a lane's width of the bus's line (with room to spare for rounding).
+constexpr float kFarSquared = 2.0f * (kLookAhead * kLookAhead + 8.0f * 8.0f);
+
+bool far_from(const View& v, const engine::Vec3& where) {
+    const engine::Vec3 d = flat(where) - v.at;
+    return glm::dot(d, d) > kFarSquared;
+}
+
 // The limit for something of half length `half` standing at `where`, if it
 // is within `beside` of the bus's line ahead.
 float limit_for(const View& v, const engine::Vec3& where, float half, float beside) {
@@ -62,16 +72,23 @@ bool stands_for_the_bus(const wayrocontroller& car) {
 
 bool oncoming(const View& v, const engine::Object& car) { return glm::dot(unit(car.forward()), v.ahead) < -0.7f; }
 
-void take(TrafficAhead& out, float limit, const engine::Object& what, bool held = false) {
-    if (limit >= out.limit_kmh) return;
-    out.limit_kmh = limit;
-    out.what = what.path();
-    out.held = held;
+// The nearest limit so far and what sets it; its path is written once, at the end.
+struct Nearest {
+    TrafficAhead out{kNoLimit, {}};
+    const engine::Object* what = nullptr;
+};
+
+void take(Nearest& n, float limit, const engine::Object& what, bool held = false) {
+    if (limit >= n.out.limit_kmh) return;
+    n.out.limit_kmh = limit;
+    n.what = &what;
+    n.out.held = held;
 }
 
-void stop_lines(const engine::Runtime& runtime, const View& v, TrafficAhead& out) {
-    for (TrafficLightStop* line : runtime.find_components<TrafficLightStop>()) {
+void stop_lines(const std::vector<TrafficLightStop*>& lines, const View& v, Nearest& out) {
+    for (TrafficLightStop* line : lines) {
         const engine::Object& o = line->object();
+        if (far_from(v, o.position())) continue;
         const engine::Vec3 lane = unit(o.forward());
         if (glm::dot(lane, v.ahead) < 0.7f) continue;
         const engine::Vec3 d = flat(o.position()) - v.at;
@@ -85,15 +102,33 @@ void stop_lines(const engine::Runtime& runtime, const View& v, TrafficAhead& out
 
 }  // namespace
 
+void TrafficLists::refresh(const engine::Runtime& runtime) {
+    const engine::Scene* scene = runtime.scene();
+    const void* index = scene ? &scene->index() : nullptr;
+    const std::uint64_t stamp = scene ? scene->index().changes() : 0;
+    if (index && index == index_ && stamp == stamp_) return;
+    cars = runtime.find_components<wayrocontroller>();
+    walkers = runtime.find_components<Ai_Movement>();
+    lines = runtime.find_components<TrafficLightStop>();
+    index_ = index;
+    stamp_ = stamp;
+}
+
 TrafficAhead traffic_ahead(const engine::Component& asker, const engine::Object& bus) {
-    const engine::Runtime& runtime = asker.runtime();
+    TrafficLists lists;
+    return traffic_ahead(asker, bus, lists);
+}
+
+TrafficAhead traffic_ahead(const engine::Component& asker, const engine::Object& bus, TrafficLists& lists) {
+    lists.refresh(asker.runtime());
     const View v = view_of(bus);
-    TrafficAhead out{kNoLimit, {}};
-    for (wayrocontroller* car : runtime.find_components<wayrocontroller>()) {
+    Nearest out;
+    for (wayrocontroller* car : lists.cars) {
         // A car held for the bus, or stopped where the bus hit it, stays put
         // while the bus is near: the bus drives on past it unless it stands
         // squarely in the bus's path.
         const engine::Object& o = car->object();
+        if (far_from(v, o.position())) continue;
         if (stands_for_the_bus(*car)) {
             take(out, limit_for(v, o.position(), 2.5f, kOncomingHalf), o, true);
             continue;
@@ -101,10 +136,13 @@ TrafficAhead traffic_ahead(const engine::Component& asker, const engine::Object&
         take(out, oncoming(v, o) ? limit_for(v, o.position(), 2.5f, kOncomingHalf) : limit_for(v, o.position(), 2.5f),
              o);
     }
-    for (Ai_Movement* walker : runtime.find_components<Ai_Movement>())
-        take(out, limit_for(v, walker->object().position(), 0.5f), walker->object());
-    stop_lines(runtime, v, out);
-    return out;
+    for (Ai_Movement* walker : lists.walkers) {
+        const engine::Object& o = walker->object();
+        if (!far_from(v, o.position())) take(out, limit_for(v, o.position(), 0.5f), o);
+    }
+    stop_lines(lists.lines, v, out);
+    if (out.what) out.out.what = out.what->path();
+    return out.out;
 }
 
 }  // namespace game

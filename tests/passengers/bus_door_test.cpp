@@ -127,7 +127,9 @@ TEST_F(ShippedBusTest, WalkersEndInTheDoorwayNotThroughTheBody) {
                 at = bus->inverse_transform_point(walker->position());
                 // A walker's shoulders (0.3 m) stay out of the body, except in the doorway.
                 const bool in_outline = std::abs(at.x) < half.x + 0.3f && std::abs(at.z) < half.z + 0.3f;
-                if (in_outline) EXPECT_LT(std::abs(at.z - door_z), 0.5f) << "through the body at frame " << frame;
+                if (in_outline) {
+                    EXPECT_LT(std::abs(at.z - door_z), 0.5f) << "through the body at frame " << frame;
+                }
             }
             EXPECT_LT(std::abs(at.z - door_z), 0.45f) << "ends within the doorway's width";
             EXPECT_NEAR(at.x, half.x + 0.2f, 0.3f) << "ends at the opening, on the door's side";

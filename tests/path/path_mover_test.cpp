@@ -321,7 +321,9 @@ TEST_F(PathTest, ACarStandsExactlyWhereItsTweenSaysThroughEveryInterruption) {
         ASSERT_EQ(car->local_position(), local) << "frame " << frame;
         const Vec3 heading = bare.pose().direction;
         ASSERT_NEAR(car->yaw(), engine::yaw_of_direction({heading.x, 0.0f, heading.z}), 1e-3f) << "frame " << frame;
-        if (child_read) ASSERT_EQ(car->child(0)->position(), car->transform_point({0, 1, 0})) << "frame " << frame;
+        if (child_read) {
+            ASSERT_EQ(car->child(0)->position(), car->transform_point({0, 1, 0})) << "frame " << frame;
+        }
     }
     EXPECT_GT(bare.runs(), 0) << "the test went round the loop";
 }

@@ -82,7 +82,9 @@ TEST(MinimapRoadMesh, AFrameIsGivenEveryRoadInViewAndFewOutOfIt) {
             a = glm::min(a, Vec2(mesh.vertices[i].x, mesh.vertices[i].y)),
             b = glm::max(b, Vec2(mesh.vertices[i].x, mesh.vertices[i].y));
         const bool in_view = !(b.x < low.x || b.y < low.y || a.x > high.x || a.y > high.y);
-        if (in_view) EXPECT_TRUE(given[q]) << "a quad in view at " << a.x << "," << a.y << " is left out";
+        if (in_view) {
+            EXPECT_TRUE(given[q]) << "a quad in view at " << a.x << "," << a.y << " is left out";
+        }
     }
 
     // A view over everything is one range.

@@ -81,4 +81,48 @@ TEST_F(TrafficAheadTest, StopsForWhatIsInItsLaneAheadAndIgnoresTheRest) {
     }
 }
 
+// The autopilot keeps its lists of cars, pedestrians and stop lines from
+// one look to the next: they must follow the scene as things join, switch
+// off and on, and leave.
+TEST_F(TrafficAheadTest, KeptListsFollowTheScene) {
+    Object* near_car = nullptr;
+    start([&](engine::Scene& s) {
+        the_bus = bus(s, {0, 0, 0});
+        near_car = s.create_object("Near");
+        near_car->set_position({0, 0, 11});
+        near_car->add<game::wayrocontroller>();
+    });
+    frames(1);
+    asker = the_bus->add<game::Ai_Movement>();
+    game::TrafficLists lists;
+    EXPECT_EQ(game::traffic_ahead(*asker, *the_bus, lists).what, "Near");
+
+    // Farther up the lane, later in scene order: the nearer car still sets the limit.
+    Object* far_car = runtime->scene()->create_object("Far");
+    far_car->set_position({0, 0, 25});
+    far_car->add<game::wayrocontroller>();
+    EXPECT_EQ(game::traffic_ahead(*asker, *the_bus, lists).what, "Near");
+
+    near_car->set_active(false);
+    EXPECT_EQ(game::traffic_ahead(*asker, *the_bus, lists).what, "Far");
+    near_car->set_active(true);
+    EXPECT_EQ(game::traffic_ahead(*asker, *the_bus, lists).what, "Near");
+
+    runtime->destroy(near_car);
+    frames(1);
+    EXPECT_EQ(game::traffic_ahead(*asker, *the_bus, lists).what, "Far");
+
+    Object* walker = runtime->scene()->create_object("Walker");
+    walker->set_position({0.5f, 0, 9});
+    walker->add<game::Ai_Movement>();
+    EXPECT_EQ(game::traffic_ahead(*asker, *the_bus, lists).what, "Walker");
+
+    runtime->destroy(far_car);
+    runtime->destroy(walker);
+    frames(1);
+    const game::TrafficAhead clear = game::traffic_ahead(*asker, *the_bus, lists);
+    EXPECT_EQ(clear.what, "");
+    EXPECT_EQ(clear.limit_kmh, game::kNoLimit);
+}
+
 }  // namespace
