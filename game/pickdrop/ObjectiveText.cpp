@@ -1,6 +1,7 @@
 #include "game/pickdrop/ObjectiveText.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "game/passengers/DropPoint.h"
 #include "game/passengers/PickUpPassenger.h"
 #include "game/passengers/pickAndDropMainScript.h"
@@ -54,6 +55,21 @@ const PickUpPassenger* ObjectiveText::walker_of(std::size_t i, const engine::Obj
     return w.walker.get();
 }
 
+const ObjectiveText::Finds& ObjectiveText::finds() {
+    const engine::Scene* scene = runtime().scene();
+    const void* index = scene ? &scene->index() : nullptr;
+    const std::uint64_t changes = scene ? scene->index().changes() : 0;
+    if (index && index == finds_.index && changes == finds_.changes) return finds_;
+    finds_.index = index;
+    finds_.changes = changes;
+    finds_.drop_point = find_component<DropPoint>();
+    finds_.finish = find_component<FinishPointPickDropScript>() != nullptr;
+    finds_.pickup_point = find_with_tag(tags::pickup_point) != nullptr;
+    finds_.drop_off_point = find_with_tag(tags::drop_point) != nullptr;
+    finds_.passengers = find_all_with_tag(tags::passenger);
+    return finds_;
+}
+
 ObjectiveText::Boarding ObjectiveText::boarding() {
     Boarding b;
     const pickAndDropMainScript* bus = bus_script();
@@ -75,7 +91,7 @@ ObjectiveText::Boarding ObjectiveText::boarding() {
     // Free mode spawns its passengers: those aboard and those on their way make the stop's lot.
     b.aboard = bus ? bus->personSitCounter : 0;
     b.total = b.aboard;
-    for (const engine::Object* p : find_all_with_tag(tags::passenger))
+    for (const engine::Object* p : finds().passengers)
         if (still_waiting(p) && walking_aboard(*p)) ++b.total;
     b.under_way = b.under_way && b.total > 0;
     return b;
@@ -84,7 +100,7 @@ ObjectiveText::Boarding ObjectiveText::boarding() {
 bool ObjectiveText::alighting() {
     const pickAndDropMainScript* bus = bus_script();
     if (bus && bus->moveDropPass) return true;
-    const auto* stop = find_component<DropPoint>();
+    const DropPoint* stop = finds().drop_point;
     return stop && stop->holding_bus();
 }
 
@@ -93,9 +109,10 @@ ObjectiveText::State ObjectiveText::state() {
     if (!l || l->gameOver) return {};
     if (alighting()) return {Step::getting_off};
     if (const Boarding b = boarding(); b.under_way) return {Step::boarding, b.aboard, b.total};
-    if (find_component<FinishPointPickDropScript>()) return {Step::finish};
-    if (find_with_tag(tags::pickup_point)) return {Step::pick_up};
-    if (find_with_tag(tags::drop_point)) return {Step::drop_off};
+    const Finds& found = finds();
+    if (found.finish) return {Step::finish};
+    if (found.pickup_point) return {Step::pick_up};
+    if (found.drop_off_point) return {Step::drop_off};
     return {};
 }
 
@@ -112,7 +129,10 @@ std::string ObjectiveText::line_of(const State& s) {
     return "";
 }
 
-std::string ObjectiveText::objective() { return line_of(state()); }
+std::string ObjectiveText::objective() {
+    finds_.index = nullptr;  // afresh, the scene's finds included
+    return line_of(state());
+}
 
 void ObjectiveText::on_frame() {
     engine::Text* t = objective_text.get();

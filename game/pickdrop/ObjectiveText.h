@@ -3,6 +3,7 @@
 // stands: the stop to drive to, the passengers boarding (aboard out of all
 // of the level's), the drop-off, the passengers getting off, the finish.
 // Empty once the level is over, when its panel speaks.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 namespace game {
 
+class DropPoint;
 class GamePlayPickDrop;
 class PickUpPassenger;
 class pickAndDropMainScript;
@@ -23,7 +25,7 @@ public:
     // Writes the line only when it differs from what the text shows, and
     // builds it only when the level's state behind it has changed.
     void on_frame() override;
-    // The line for the level as it stands now.
+    // The line for the level as it stands now, worked out afresh.
     std::string objective();
 
     static void describe(engine::Describer<ObjectiveText>& d);
@@ -51,6 +53,20 @@ private:
     bool alighting();
     GamePlayPickDrop* level();
     pickAndDropMainScript* bus_script();
+    // What the line's scene finds return, found again only when the scene
+    // index has heard of a change (objects or components coming, going or
+    // moving, activation, tags): a frame with none reads them here.
+    struct Finds {
+        const void* index = nullptr;
+        std::uint64_t changes = 0;
+        const DropPoint* drop_point = nullptr;
+        bool finish = false;
+        bool pickup_point = false;
+        bool drop_off_point = false;
+        std::vector<engine::Object*> passengers;  // tagged as such, for free mode
+    };
+    const Finds& finds();
+    Finds finds_;
 
     engine::CompRef<GamePlayPickDrop> level_;
     engine::CompRef<pickAndDropMainScript> bus_script_;
