@@ -8,6 +8,8 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -494,6 +496,26 @@ struct StepRecorder {
     }
 };
 
+// Plays `steps` on `copy`, writing over twice the second-level cache before
+// each step so that the step finds none of its memory there; only the steps
+// are timed.
+double cold_step_seconds(BareWorld& copy, const std::vector<RecordedStep>& steps, btScalar dt) {
+    const long cache = sysconf(_SC_LEVEL2_CACHE_SIZE);
+    std::vector<std::uint64_t> sweep(static_cast<std::size_t>(2 * (cache > 0 ? cache : 1 << 20)) / sizeof(std::uint64_t));
+    double seconds = 0.0;
+    std::uint64_t mark = 1;
+    for (const RecordedStep& s : steps) {
+        for (std::size_t i = 0; i < sweep.size(); i += 64 / sizeof(std::uint64_t)) sweep[i] += mark;
+        ++mark;
+        benchmark::ClobberMemory();
+        const auto began = std::chrono::steady_clock::now();
+        copy.step(s, dt);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    }
+    benchmark::DoNotOptimize(sweep.data());
+    return seconds;
+}
+
 // The bare step of the level's bodies over the frames that `level` is about
 // to play (its warm-up done): the level's frames are run and recorded,
 // untimed, then played back on the copy, timed. Seconds per step, and the
@@ -505,6 +527,10 @@ std::pair<double, std::size_t> bare_step_seconds(benchmark::State& state, Level&
     const auto* bus = level.runtime().find_component<engine::BusVehicle>();
     const btRaycastVehicle* vehicle = bus ? bus->bullet_vehicle() : nullptr;
     BareWorld bare(physics->bullet_world(), vehicle);
+    // A second copy, made at the same moment, plays the same steps with the
+    // caches emptied before each: the floor a frame would have if nothing of
+    // Bullet's stayed cached from one step to the next.
+    BareWorld cold(physics->bullet_world(), vehicle);
     StepRecorder recorder;
     recorder.start(physics->bullet_world(), bare, vehicle);
     for (int i = 0; i < frames; ++i) step();
@@ -520,6 +546,7 @@ std::pair<double, std::size_t> bare_step_seconds(benchmark::State& state, Level&
     const std::size_t n = recorder.steps.size();
     tick.detach(bare.world());
     state.counters["bare_tick_us"] = n ? tick.seconds * 1e6 / static_cast<double>(n) : 0.0;
+    state.counters["bare_cold_us"] = n ? cold_step_seconds(cold, recorder.steps, dt) * 1e6 / static_cast<double>(n) : 0.0;
     state.counters["bare_pairs_apart"] = static_cast<double>(bare.pairs_apart(physics->bullet_world()));
     // How far the copy's bus ended from the scene's: whether the copy drove the same drive.
     if (const auto at = bare.bus_position(); at && vehicle)
