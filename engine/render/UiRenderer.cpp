@@ -283,7 +283,16 @@ void UiRenderer::draw(const Scene& scene, int width, int height) {
     texture_ = 0;
     rounded_ = false;
     minimap_.begin_frame(scene);
-    for (const auto& root : scene.roots()) walk(*root, false, screen);
+    // Only what lies under a canvas is drawn, so the walk starts at each
+    // outermost canvas on an active object, in scene order, rather than going
+    // through the whole world; a canvas inside one already walked is drawn with it.
+    const Object* walked = nullptr;
+    for (const Canvas* canvas : scene.index().all_components<Canvas>(false)) {
+        const Object& top = canvas->object();
+        if (walked && (&top == walked || top.is_descendant_of(walked))) continue;
+        walk(top, false, screen);
+        walked = &top;
+    }
     glBindVertexArray(vao_);
     draw_runs();
     glBindVertexArray(0);

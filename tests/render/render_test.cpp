@@ -208,6 +208,51 @@ TEST_F(RenderFixture, InterfaceIsDrawnOverTheWorldWhereItsRectanglesAre) {
     EXPECT_EQ(differs(170, 22, 320, 38), 0u);
 }
 
+// The interface is found from its canvases, not by walking the world: a
+// canvas deep under a world object shows, one under a switched-off object
+// does not, and a canvas inside another is drawn once, with it.
+TEST_F(RenderFixture, EveryCanvasIsDrawnOnceWhereverItHangs) {
+    // A translucent square: drawn twice, it would come out darker.
+    const auto square = [](Scene& s, Object* parent, Vec2 at) {
+        auto* image = render_test::ui(s, parent, "Square", {0.0f, 1.0f}, at, {100, 100})->add<Image>();
+        image->color = Vec3(0.1f, 0.2f, 0.9f);
+        image->alpha = 0.5f;
+    };
+    // `inner_canvas` says whether the square's holder is a canvas of its own;
+    // `outer` where the outer canvas hangs: "root", "deep" (under two world
+    // objects) or "off" (under a switched-off one).
+    const auto build = [&](const std::string& outer, bool inner_canvas) {
+        return [&, outer, inner_canvas](Scene& s) {
+            render_test::build_showcase(s);
+            s.find("Canvas")->set_active(false);
+            Object* parent = nullptr;
+            if (outer != "root") {
+                parent = s.create_object("Street");
+                parent = s.create_object("Lamp", parent);
+                if (outer == "off") parent->set_active(false);
+            }
+            Object* canvas = s.create_object("Overlay", parent);
+            canvas->add<Canvas>();
+            Object* holder = render_test::ui(s, canvas, "Holder", {0.5f, 0.5f}, {0, 0}, {1280, 720});
+            if (inner_canvas) holder->add<Canvas>();
+            square(s, holder, {300, -300});
+        };
+    };
+    const Shot none = render("no_overlay", [](Scene& s) {
+        render_test::build_showcase(s);
+        s.find("Canvas")->set_active(false);
+    });
+    const Shot once = render("overlay", build("root", false));
+    const Shot nested = render("nested", build("root", true));
+    const Shot deep = render("deep", build("deep", true));
+    const Shot off = render("switched_off", build("off", false));
+    const glm::ivec3 bare = none.at(300, 420), shown = once.at(300, 420);
+    ASSERT_GT(shown.b - shown.r, bare.b - bare.r + 40) << "the square shows over the world";
+    EXPECT_EQ(nested.at(300, 420), shown) << "a canvas inside a canvas is drawn once";
+    EXPECT_EQ(deep.at(300, 420), shown) << "a canvas under world objects shows";
+    EXPECT_EQ(off.at(300, 420), bare) << "a canvas under a switched-off object does not";
+}
+
 TEST_F(RenderFixture, PortraitScreensKeepTheInterfaceAnchored) {
     const Shot shot = render("portrait", render_test::build_showcase, nullptr, 720, 1280);
     ASSERT_EQ(shot.width, 720);
