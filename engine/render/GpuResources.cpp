@@ -97,14 +97,14 @@ int MeshLibrary::add(const std::string& name, int segments) {
     meshes_.push_back(m);
     data_.push_back(data);
     const int index = static_cast<int>(meshes_.size() - 1);
+    by_name_.emplace(name, index);
     bind(index, 0);
     return index;
 }
 
 int MeshLibrary::find(const std::string& name) const {
-    for (std::size_t i = 0; i < meshes_.size(); ++i)
-        if (meshes_[i].name == name) return static_cast<int>(i);
-    return -1;
+    const auto it = by_name_.find(name);
+    return it == by_name_.end() ? -1 : it->second;
 }
 
 void MeshLibrary::bind(int index, std::size_t first) const {
@@ -121,13 +121,18 @@ TextureLibrary::~TextureLibrary() {
     for (auto& t : textures_) glDeleteTextures(1, &t.second);
 }
 
-GLuint TextureLibrary::get(const std::string& picture) {
-    const std::string key = picture.empty() ? "white" : picture;
+GLuint TextureLibrary::get(std::string_view picture, bool* known) {
+    const std::string_view key = picture.empty() ? std::string_view("white") : picture;
+    if (known) *known = true;
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
-    PicturePtr pic = picture_registry().find(key);
+    PicturePtr pic = picture_registry().find(std::string(key));
     if (!pic) {
-        if (reported_.insert(key).second) Log::warning("RENDER: unknown picture '" + key + "', drawn plain");
+        if (known) *known = false;
+        if (reported_.find(key) == reported_.end()) {
+            reported_.emplace(key);
+            Log::warning("RENDER: unknown picture '" + std::string(key) + "', drawn plain");
+        }
         return white();
     }
     GLuint tex = 0;
@@ -153,7 +158,7 @@ GLuint TextureLibrary::get(const std::string& picture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    textures_.emplace(key, tex);
+    textures_.emplace(std::string(key), tex);
     return tex;
 }
 

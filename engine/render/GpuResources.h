@@ -2,9 +2,12 @@
 // What the renderer keeps on the GPU: the basic meshes, uploaded once with
 // their instance attributes wired to a shared per-frame buffer, and the
 // generated pictures as textures, uploaded on first use.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -59,6 +62,7 @@ private:
 
     std::vector<GpuMesh> meshes_;
     std::vector<MeshData> data_;
+    std::unordered_map<std::string, int> by_name_;
     GLuint instance_buffer_ = 0;
 };
 
@@ -70,15 +74,17 @@ public:
     TextureLibrary& operator=(const TextureLibrary&) = delete;
 
     // The texture of a generated picture; an empty or unknown name gives
-    // plain white (unknown names are reported once).
-    GLuint get(const std::string& picture);
+    // plain white (unknown names are reported once). `known`, when given,
+    // tells whether the name had a picture of its own: only then is the
+    // answer the same for good.
+    GLuint get(std::string_view picture, bool* known = nullptr);
     GLuint white() { return get(""); }
     // The minifying filter of textures made from now on.
     void set_min_filter(GLint filter) { min_filter_ = filter; }
 
 private:
-    std::map<std::string, GLuint> textures_;
-    std::set<std::string> reported_;
+    std::map<std::string, GLuint, std::less<>> textures_;
+    std::set<std::string, std::less<>> reported_;
     GLint min_filter_ = GL_LINEAR_MIPMAP_LINEAR;
 };
 

@@ -27,11 +27,6 @@ constexpr float kThinnestPixels = 0.4f;     // thickness on screen below which a
 constexpr std::uint32_t kStillFrames = 30;  // unmoved this long, a caster goes into the kept map
 constexpr float kSunShare = 0.75f;          // the sun's part of the light on a surface facing it
 
-Mat4 local_matrix(const Object& o) {
-    return glm::translate(Mat4(1.0f), o.local_position()) * glm::mat4_cast(o.local_rotation()) *
-           glm::scale(Mat4(1.0f), o.local_scale());
-}
-
 float largest_scale(const Mat4& m) {
     return std::sqrt(std::max(
         {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
@@ -198,13 +193,12 @@ WorldRenderer::Planes WorldRenderer::planes_of(const Mat4& m) {
     return out;
 }
 
-bool WorldRenderer::still(const MeshView& renderer, const Mat4& world) {
-    auto [it, added] = motion_.try_emplace(&renderer);
-    Motion& m = it->second;
+bool WorldRenderer::still(Motion& m, const Mat4& world) {
     // Most of a scene stands still from its first frame: counted as moving
     // until proven still, all of it would be drawn into the moving map every
     // frame for the first kStillFrames frames of every scene.
-    if (added) {
+    if (!m.known) {
+        m.known = true;
         m.last = world;
         m.still_frames = kStillFrames;
     } else if (m.last != world) {
@@ -215,6 +209,45 @@ bool WorldRenderer::still(const MeshView& renderer, const Mat4& world) {
     }
     m.seen = frame_;
     return m.still_frames >= kStillFrames;
+}
+
+const std::vector<WorldRenderer::PartPlan>& WorldRenderer::plan_of(const Model& model) {
+    auto [it, added] = plans_.try_emplace(&model);
+    if (added) {
+        it->second.reserve(model.parts.size());
+        for (const ModelPart& part : model.parts) {
+            PartPlan plan;
+            plan.mesh = meshes_.find(part.mesh);
+            if (plan.mesh >= 0) {
+                plan.texture = textures_->get(part.texture);
+                plan.local = glm::translate(Mat4(1.0f), part.position) *
+                             glm::mat4_cast(rotation_from_euler(part.euler)) * glm::scale(Mat4(1.0f), part.scale);
+            }
+            it->second.push_back(plan);
+        }
+    }
+    return it->second;
+}
+
+void WorldRenderer::resolve(Names& names, const MeshView& r) {
+    if (!names.mesh_resolved || names.mesh != r.mesh.name) {
+        names.mesh = r.mesh.name;
+        names.mesh_resolved = true;
+        names.mesh_index = meshes_.find(names.mesh);
+        names.model = names.mesh_index >= 0 ? nullptr : model_registry().find(names.mesh);
+        names.parts = nullptr;
+        // The texture goes unasked for a model: it is fetched when the mesh is basic again.
+        names.texture_resolved = false;
+    }
+    if (names.model && !names.parts) names.parts = &plan_of(*names.model);
+    if (names.mesh_index < 0) return;
+    if (!names.texture_resolved || names.texture != r.texture.name) {
+        bool known = false;
+        names.texture_id = textures_->get(r.texture.name, &known);
+        // An unknown name is asked again next time, as a picture may yet come.
+        names.texture_resolved = known;
+        names.texture = r.texture.name;
+    }
 }
 
 void WorldRenderer::add(int mesh, GLuint texture, const Mat4& world, const Vec3& color, float emission, float tiling,
@@ -289,33 +322,61 @@ void WorldRenderer::add(int mesh, GLuint texture, const Mat4& world, const Vec3&
 void WorldRenderer::walk(const Object& object, const Mat4& parent, const Vec3& eye, const Planes& view,
                          const Planes* box) {
     if (!object.active_self()) return;
-    const Mat4 world = parent * local_matrix(object);
-    for (const auto& c : object.components()) {
-        const auto* r = dynamic_cast<const MeshView*>(c.get());
-        if (!r || !r->enabled() || !finite_matrix(world)) continue;
-        const bool is_still = box && r->cast_shadows && still(*r, world);
-        const int mesh = meshes_.find(r->mesh.name);
-        if (mesh >= 0) {
-            add(mesh, textures_->get(r->texture.name), world, r->color, r->emission, r->texture_tiling, r->cast_shadows,
-                is_still, false, eye, view, box);
-            continue;
+    // The reads settle late poses (a walker's limbs) as drawing always has.
+    const Vec3& position = object.local_position();
+    const Quat& rotation = object.local_rotation();
+    const Vec3& scale = object.local_scale();
+    const MeshView* first = nullptr;
+    for (const auto& c : object.components())
+        if ((first = dynamic_cast<const MeshView*>(c.get()))) break;
+    // Nothing shown here or below: the matrix would go unused.
+    if (!first && object.children().empty()) return;
+    const Mat4 world = parent * (glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) *
+                                 glm::scale(Mat4(1.0f), scale));
+    if (first && finite_matrix(world)) {
+        if (plans_revision_ != model_registry().revision()) {
+            // Models were added or replaced: every model name is resolved again.
+            plans_revision_ = model_registry().revision();
+            plans_.clear();
+            for (auto& [_, record] : views_) record.names.mesh_resolved = false;
         }
-        const Model* model = model_registry().find(r->mesh.name);
-        if (!model) {
-            if (std::find(unknown_meshes_.begin(), unknown_meshes_.end(), r->mesh.name) == unknown_meshes_.end()) {
-                unknown_meshes_.push_back(r->mesh.name);
-                Log::warning("RENDER: '" + object.path() + "' shows an unknown mesh '" + r->mesh.name + "'");
+        bool past_first = false;
+        for (const auto& c : object.components()) {
+            const MeshView* r = nullptr;
+            if (!past_first) {
+                if (c.get() != first) continue;
+                past_first = true;
+                r = first;
+            } else {
+                r = dynamic_cast<const MeshView*>(c.get());
             }
-            continue;
-        }
-        for (const ModelPart& part : model->parts) {
-            const int part_mesh = meshes_.find(part.mesh);
-            if (part_mesh < 0) continue;
-            const Mat4 local = glm::translate(Mat4(1.0f), part.position) *
-                               glm::mat4_cast(rotation_from_euler(part.euler)) * glm::scale(Mat4(1.0f), part.scale);
-            const Vec3 colour = part.tinted ? part.color * r->color : part.color;
-            add(part_mesh, textures_->get(part.texture), world * local, colour, std::max(part.emission, r->emission),
-                part.texture_tiling, r->cast_shadows && part.casts, is_still, part.detail, eye, view, box);
+            if (!r || !r->enabled()) continue;
+            ViewRecord& record = views_[r];
+            record.seen = frame_;
+            const bool is_still = box && r->cast_shadows && still(record.motion, world);
+            Names& names = record.names;
+            resolve(names, *r);
+            if (names.mesh_index >= 0) {
+                add(names.mesh_index, names.texture_id, world, r->color, r->emission, r->texture_tiling,
+                    r->cast_shadows, is_still, false, eye, view, box);
+                continue;
+            }
+            if (!names.model) {
+                if (std::find(unknown_meshes_.begin(), unknown_meshes_.end(), r->mesh.name) == unknown_meshes_.end()) {
+                    unknown_meshes_.push_back(r->mesh.name);
+                    Log::warning("RENDER: '" + object.path() + "' shows an unknown mesh '" + r->mesh.name + "'");
+                }
+                continue;
+            }
+            const std::vector<ModelPart>& parts = names.model->parts;
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const ModelPart& part = parts[i];
+                const PartPlan& plan = (*names.parts)[i];
+                if (plan.mesh < 0) continue;
+                const Vec3 colour = part.tinted ? part.color * r->color : part.color;
+                add(plan.mesh, plan.texture, world * plan.local, colour, std::max(part.emission, r->emission),
+                    part.texture_tiling, r->cast_shadows && part.casts, is_still, part.detail, eye, view, box);
+            }
         }
     }
     for (const auto& child : object.children()) walk(*child, world, eye, view, box);
@@ -324,8 +385,11 @@ void WorldRenderer::walk(const Object& object, const Mat4& parent, const Vec3& e
 void WorldRenderer::forget_old_motion() {
     // Renderers not seen for a while are gone (or hidden): let them go.
     if (frame_ % 60 != 0) return;
-    for (auto it = motion_.begin(); it != motion_.end();)
-        it = frame_ - it->second.seen > 120 ? motion_.erase(it) : std::next(it);
+    for (auto it = views_.begin(); it != views_.end();) {
+        Motion& m = it->second.motion;
+        if (m.known && frame_ - m.seen > 120) m = Motion{};
+        it = frame_ - it->second.seen > 120 ? views_.erase(it) : std::next(it);
+    }
 }
 
 void WorldRenderer::collect(const Scene& scene, const Vec3& eye, const Planes& view, const Planes* box) {
@@ -363,6 +427,8 @@ void WorldRenderer::merge(Batch& batch, const Vec3& eye) {
     const MeshData& data = meshes_.data(batch.mesh);
     const bool flat = meshes_.mesh(batch.mesh).flat;
     batch.first_index = merged_indices_.size();
+    // Placing every item afresh is cheaper than keeping what did not move:
+    // the copy of kept vertices costs more memory traffic than the arithmetic.
     for (const Item& item : batch.items) {
         Mat4 model;
         std::memcpy(&model[0][0], item.data.model, sizeof item.data.model);

@@ -25,6 +25,7 @@ class Scene;
 class Object;
 class MeshView;
 struct Lens;
+struct Model;
 
 struct WorldStats {
     std::size_t meshes = 0;     // instances seen this frame
@@ -91,6 +92,28 @@ private:
         Mat4 last{1.0f};
         std::uint32_t still_frames = 0;
         std::uint64_t seen = 0;
+        bool known = false;  // false: the next look starts it afresh
+    };
+    // A model's parts as drawn: resolved once, while the registry keeps them.
+    struct PartPlan {
+        int mesh = -1;
+        GLuint texture = 0;
+        Mat4 local{1.0f};
+    };
+    // What a renderer's names stood for when last looked at; checked
+    // against the names every frame, so a changed name is resolved again.
+    struct Names {
+        std::string mesh, texture;
+        bool mesh_resolved = false, texture_resolved = false;
+        int mesh_index = -1;
+        const Model* model = nullptr;
+        const std::vector<PartPlan>* parts = nullptr;
+        GLuint texture_id = 0;
+    };
+    struct ViewRecord {
+        Motion motion;
+        Names names;
+        std::uint64_t seen = 0;
     };
     struct Light;
     struct Shadows;
@@ -98,7 +121,9 @@ private:
     bool make_shadow_map(ShadowMap& map, std::string& error);
     void collect(const Scene& scene, const Vec3& eye, const Planes& view, const Planes* box);
     void walk(const Object& object, const Mat4& parent, const Vec3& eye, const Planes& view, const Planes* box);
-    bool still(const MeshView& renderer, const Mat4& world);
+    bool still(Motion& motion, const Mat4& world);
+    void resolve(Names& names, const MeshView& renderer);
+    const std::vector<PartPlan>& plan_of(const Model& model);
     void add(int mesh, GLuint texture, const Mat4& world, const Vec3& color, float emission, float tiling, bool casts,
              bool still, bool detail, const Vec3& eye, const Planes& view, const Planes* box);
     void upload(bool with_still_casters);
@@ -137,7 +162,9 @@ private:
     std::unordered_map<std::uint64_t, std::size_t> batch_index_;
     std::vector<Batch> still_casters_, moving_casters_;  // one batch per mesh
     std::vector<InstanceData> upload_;
-    std::unordered_map<const MeshView*, Motion> motion_;
+    std::unordered_map<const MeshView*, ViewRecord> views_;
+    std::unordered_map<const Model*, std::vector<PartPlan>> plans_;
+    std::uint64_t plans_revision_ = 0;
     std::uint64_t frame_ = 0;
     // What the kept map was drawn with; it is drawn again when either changes.
     Mat4 still_matrix_{0.0f};

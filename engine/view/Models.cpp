@@ -39,6 +39,7 @@ bool ModelRegistry::add(Model model, std::string& error) {
         }
     const std::string name = model.name;
     models_[name] = std::move(model);
+    ++revision_;
     return true;
 }
 

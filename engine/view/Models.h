@@ -3,6 +3,7 @@
 // as one thing. The engine has none of its own; the game registers its
 // models at start-up. Parts are placed in the model's own space, which the
 // object's transform then places in the world.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,12 +48,16 @@ public:
     bool add(Model model, std::string& error);
     const Model* find(const std::string& name) const;
     std::vector<std::string> names() const;
+    // Counts the models added, so a reader that resolved names once can
+    // tell when to resolve them again.
+    std::uint64_t revision() const { return revision_; }
 
 private:
     bool check_part(const ModelPart& part, std::string& error) const;
 
     const PictureRegistry& pictures_;
     std::map<std::string, Model> models_;
+    std::uint64_t revision_ = 0;
 };
 
 // The registry scenes and the renderer look models up in.
