@@ -211,6 +211,18 @@ bool WorldRenderer::still(Motion& m, const Mat4& world) {
     return m.still_frames >= kStillFrames;
 }
 
+WorldRenderer::ViewRecord& WorldRenderer::record_of(const MeshView& r) {
+    const std::size_t at = walk_at_++;
+    if (at < walk_order_.size() && walk_order_[at]->view == &r) return *walk_order_[at];
+    ViewRecord& record = views_[&r];
+    record.view = &r;
+    if (at < walk_order_.size())
+        walk_order_[at] = &record;
+    else
+        walk_order_.push_back(&record);
+    return record;
+}
+
 const std::vector<WorldRenderer::PartPlan>& WorldRenderer::plan_of(const Model& model) {
     auto [it, added] = plans_.try_emplace(&model);
     if (added) {
@@ -351,7 +363,7 @@ void WorldRenderer::walk(const Object& object, const Mat4& parent, const Vec3& e
                 r = dynamic_cast<const MeshView*>(c.get());
             }
             if (!r || !r->enabled()) continue;
-            ViewRecord& record = views_[r];
+            ViewRecord& record = record_of(*r);
             record.seen = frame_;
             const bool is_still = box && r->cast_shadows && still(record.motion, world);
             Names& names = record.names;
@@ -388,7 +400,12 @@ void WorldRenderer::forget_old_motion() {
     for (auto it = views_.begin(); it != views_.end();) {
         Motion& m = it->second.motion;
         if (m.known && frame_ - m.seen > 120) m = Motion{};
-        it = frame_ - it->second.seen > 120 ? views_.erase(it) : std::next(it);
+        if (frame_ - it->second.seen > 120) {
+            it = views_.erase(it);
+            walk_order_.clear();  // it may hold the record let go
+        } else {
+            ++it;
+        }
     }
 }
 
@@ -402,7 +419,9 @@ void WorldRenderer::collect(const Scene& scene, const Vec3& eye, const Planes& v
         }
     }
     signature_ = 0;
+    walk_at_ = 0;
     for (const auto& root : scene.roots()) walk(*root, Mat4(1.0f), eye, view, box);
+    walk_order_.resize(std::min(walk_order_.size(), walk_at_));
     forget_old_motion();
     // Drop batches that went empty so the list does not grow with old textures.
     batches_.erase(std::remove_if(batches_.begin(), batches_.end(), [](const Batch& b) { return b.items.empty(); }),
@@ -426,9 +445,11 @@ void WorldRenderer::collect(const Scene& scene, const Vec3& eye, const Planes& v
 void WorldRenderer::merge(Batch& batch, const Vec3& eye) {
     const MeshData& data = meshes_.data(batch.mesh);
     const bool flat = meshes_.mesh(batch.mesh).flat;
-    batch.first_index = merged_indices_.size();
+    batch.first_index = index_at_;
     // Placing every item afresh is cheaper than keeping what did not move:
     // the copy of kept vertices costs more memory traffic than the arithmetic.
+    MergedVertex* out = vertex_out_ + vertex_at_;
+    std::uint32_t* indices = index_out_ + index_at_;
     for (const Item& item : batch.items) {
         Mat4 model;
         std::memcpy(&model[0][0], item.data.model, sizeof item.data.model);
@@ -441,7 +462,7 @@ void WorldRenderer::merge(Batch& batch, const Vec3& eye) {
         if (flat && !data.vertices.empty() &&
             glm::dot(rotation_scale * (data.vertices[0].normal * inverse_square), eye - Vec3(model[3])) < 0.0f)
             side = -1.0f;
-        const auto base = static_cast<std::uint32_t>(merged_vertices_.size());
+        const auto base = static_cast<std::uint32_t>(vertex_at_);
         for (const MeshVertex& v : data.vertices) {
             const Vec3 p = Vec3(model * glm::vec4(v.position, 1.0f));
             const Vec3 n = glm::normalize(rotation_scale * (v.normal * inverse_square)) * side;
@@ -452,34 +473,40 @@ void WorldRenderer::merge(Batch& batch, const Vec3& eye) {
                 const Vec3 a = glm::abs(v.normal);
                 uv = a.y >= std::max(a.x, a.z) ? Vec2(t.x, t.z) : a.x >= a.z ? Vec2(t.z, t.y) : Vec2(t.x, t.y);
             }
-            merged_vertices_.push_back(
-                {{p.x, p.y, p.z},
-                 {n.x, n.y, n.z},
-                 {uv.x, uv.y},
-                 {item.data.color[0], item.data.color[1], item.data.color[2], item.data.color[3]}});
+            *out++ = {{p.x, p.y, p.z},
+                      {n.x, n.y, n.z},
+                      {uv.x, uv.y},
+                      {item.data.color[0], item.data.color[1], item.data.color[2], item.data.color[3]}};
         }
-        for (std::uint32_t i : data.indices) merged_indices_.push_back(base + i);
+        vertex_at_ += data.vertices.size();
+        for (std::uint32_t i : data.indices) *indices++ = base + i;
+        index_at_ += data.indices.size();
     }
-    batch.index_count = merged_indices_.size() - batch.first_index;
+    batch.index_count = index_at_ - batch.first_index;
 }
+
+namespace {
+
+// Room for `count` items of a stream buffer bound to `target`, written in
+// place rather than copied in; nullptr where the buffer cannot be mapped.
+template <class T>
+T* map_for_writing(GLenum target, std::size_t count) {
+#ifdef __EMSCRIPTEN__
+    (void)target;
+    (void)count;
+    return nullptr;
+#else
+    if (count == 0) return nullptr;
+    return static_cast<T*>(glMapBufferRange(target, 0, static_cast<GLsizeiptr>(count * sizeof(T)),
+                                            GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+#endif
+}
+
+}  // namespace
 
 void WorldRenderer::upload(bool with_still_casters) {
     upload_.clear();
-    merged_vertices_.clear();
-    merged_indices_.clear();
-    const auto append = [&](std::vector<Batch>& list) {
-        for (auto& b : list) {
-            if (merge_) {
-                merge(b, eye_);
-                continue;
-            }
-            b.first = upload_.size();
-            for (const auto& item : b.items) upload_.push_back(item.data);
-        }
-    };
-    append(batches_);
-    append(moving_casters_);
-    if (with_still_casters) append(still_casters_);
+    std::vector<Batch>* lists[] = {&batches_, &moving_casters_, with_still_casters ? &still_casters_ : nullptr};
     stats_.drawn = 0;
     stats_.triangles = 0;
     for (const auto& b : batches_) {
@@ -490,23 +517,63 @@ void WorldRenderer::upload(bool with_still_casters) {
     for (const auto& b : moving_casters_) stats_.moving_casters += b.items.size();
     stats_.casters = stats_.moving_casters;
     for (const auto& b : still_casters_) stats_.casters += b.items.size();
-    if (merge_) {
-        // The index buffer is part of the vertex array's state: bind that first.
-        glBindVertexArray(merged_vao_);
-        glBindBuffer(GL_ARRAY_BUFFER, merged_vertex_buffer_);
+    if (!merge_) {
+        for (auto* list : lists)
+            if (list)
+                for (auto& b : *list) {
+                    b.first = upload_.size();
+                    for (const auto& item : b.items) upload_.push_back(item.data);
+                }
+        glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
         glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(std::max<std::size_t>(merged_vertices_.size(), 1) * sizeof(MergedVertex)),
-                     merged_vertices_.empty() ? nullptr : merged_vertices_.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged_index_buffer_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(std::max<std::size_t>(merged_indices_.size(), 1) * sizeof(std::uint32_t)),
-                     merged_indices_.empty() ? nullptr : merged_indices_.data(), GL_STREAM_DRAW);
+                     static_cast<GLsizeiptr>(std::max<std::size_t>(upload_.size(), 1) * sizeof(InstanceData)),
+                     upload_.empty() ? nullptr : upload_.data(), GL_STREAM_DRAW);
         return;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(std::max<std::size_t>(upload_.size(), 1) * sizeof(InstanceData)),
-                 upload_.empty() ? nullptr : upload_.data(), GL_STREAM_DRAW);
+    // Every batch placed in the world, written straight into the buffers.
+    std::size_t vertices = 0, indices = 0;
+    for (auto* list : lists)
+        if (list)
+            for (const auto& b : *list) {
+                const MeshData& data = meshes_.data(b.mesh);
+                vertices += data.vertices.size() * b.items.size();
+                indices += data.indices.size() * b.items.size();
+            }
+    // The index buffer is part of the vertex array's state: bind that first.
+    glBindVertexArray(merged_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, merged_vertex_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<std::size_t>(vertices, 1) * sizeof(MergedVertex)),
+                 nullptr, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged_index_buffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(std::max<std::size_t>(indices, 1) * sizeof(std::uint32_t)), nullptr,
+                 GL_STREAM_DRAW);
+    vertex_out_ = map_for_writing<MergedVertex>(GL_ARRAY_BUFFER, vertices);
+    index_out_ = vertex_out_ ? map_for_writing<std::uint32_t>(GL_ELEMENT_ARRAY_BUFFER, indices) : nullptr;
+    const bool mapped = vertex_out_ && index_out_;
+    if (!mapped) {
+        if (vertex_out_) glUnmapBuffer(GL_ARRAY_BUFFER);
+        merged_vertices_.resize(vertices);
+        merged_indices_.resize(indices);
+        vertex_out_ = merged_vertices_.data();
+        index_out_ = merged_indices_.data();
+    }
+    vertex_at_ = index_at_ = 0;
+    for (auto* list : lists)
+        if (list)
+            for (auto& b : *list) merge(b, eye_);
+    if (mapped) {
+        glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else if (vertices > 0) {
+        glBindBuffer(GL_ARRAY_BUFFER, merged_vertex_buffer_);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices * sizeof(MergedVertex)),
+                        merged_vertices_.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices * sizeof(std::uint32_t)),
+                        merged_indices_.data());
+    }
+    vertex_out_ = nullptr;
+    index_out_ = nullptr;
 }
 
 void WorldRenderer::draw_batch(const Batch& b) const {

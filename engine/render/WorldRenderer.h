@@ -111,6 +111,7 @@ private:
         GLuint texture_id = 0;
     };
     struct ViewRecord {
+        const MeshView* view = nullptr;
         Motion motion;
         Names names;
         std::uint64_t seen = 0;
@@ -122,6 +123,7 @@ private:
     void collect(const Scene& scene, const Vec3& eye, const Planes& view, const Planes* box);
     void walk(const Object& object, const Mat4& parent, const Vec3& eye, const Planes& view, const Planes* box);
     bool still(Motion& motion, const Mat4& world);
+    ViewRecord& record_of(const MeshView& renderer);
     void resolve(Names& names, const MeshView& renderer);
     const std::vector<PartPlan>& plan_of(const Model& model);
     void add(int mesh, GLuint texture, const Mat4& world, const Vec3& color, float emission, float tiling, bool casts,
@@ -153,8 +155,13 @@ private:
     bool merge_ = false;
     bool light_ = false;
     GLuint merged_vao_ = 0, merged_vertex_buffer_ = 0, merged_index_buffer_ = 0;
+    // Where this frame's merged batches are written: the mapped buffers, or
+    // these vectors where mapping is not to be had.
     std::vector<MergedVertex> merged_vertices_;
     std::vector<std::uint32_t> merged_indices_;
+    MergedVertex* vertex_out_ = nullptr;
+    std::uint32_t* index_out_ = nullptr;
+    std::size_t vertex_at_ = 0, index_at_ = 0;
     Vec3 eye_{0.0f};
     int shadow_size_ = 2048;
     ShadowMap still_map_, moving_map_;
@@ -163,6 +170,10 @@ private:
     std::vector<Batch> still_casters_, moving_casters_;  // one batch per mesh
     std::vector<InstanceData> upload_;
     std::unordered_map<const MeshView*, ViewRecord> views_;
+    // The records in the order the last walk met them: a walk that meets
+    // the same renderers in the same order finds each without hashing.
+    std::vector<ViewRecord*> walk_order_;
+    std::size_t walk_at_ = 0;
     std::unordered_map<const Model*, std::vector<PartPlan>> plans_;
     std::uint64_t plans_revision_ = 0;
     std::uint64_t frame_ = 0;
