@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -145,6 +147,17 @@ bool WorldRenderer::init(TextureLibrary& textures, bool light, std::string& erro
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(InstanceData), nullptr, GL_STREAM_DRAW);
     meshes_.upload(instance_buffer_);
+    mesh_normals_.resize(meshes_.size());
+    for (std::size_t m = 0; m < meshes_.size(); ++m) {
+        MeshNormals& normals = mesh_normals_[m];
+        for (const MeshVertex& v : meshes_.data(static_cast<int>(m)).vertices) {
+            // The same bits, the same turned normal.
+            const auto same = [&](const Vec3& n) { return std::memcmp(&n, &v.normal, sizeof n) == 0; };
+            auto it = std::find_if(normals.distinct.begin(), normals.distinct.end(), same);
+            if (it == normals.distinct.end()) it = normals.distinct.insert(normals.distinct.end(), v.normal);
+            normals.of_vertex.push_back(static_cast<std::uint32_t>(it - normals.distinct.begin()));
+        }
+    }
     glGenVertexArrays(1, &empty_vao_);
     glGenVertexArrays(1, &merged_vao_);
     glBindVertexArray(merged_vao_);
@@ -209,6 +222,18 @@ bool WorldRenderer::still(Motion& m, const Mat4& world) {
     }
     m.seen = frame_;
     return m.still_frames >= kStillFrames;
+}
+
+const MeshView* WorldRenderer::as_view(const Component& c) {
+    // Whether a component is a mesh renderer follows from its type alone:
+    // asked once per type, not once per component.
+    const std::type_info* type = &typeid(c);
+    ViewType& slot = view_types_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % std::size(view_types_)];
+    if (slot.type != type) {
+        slot.type = type;
+        slot.view = dynamic_cast<const MeshView*>(&c) != nullptr;
+    }
+    return slot.view ? static_cast<const MeshView*>(&c) : nullptr;
 }
 
 WorldRenderer::ViewRecord& WorldRenderer::record_of(const MeshView& r) {
@@ -340,7 +365,7 @@ void WorldRenderer::walk(const Object& object, const Mat4& parent, const Vec3& e
     const Vec3& scale = object.local_scale();
     const MeshView* first = nullptr;
     for (const auto& c : object.components())
-        if ((first = dynamic_cast<const MeshView*>(c.get()))) break;
+        if ((first = as_view(*c))) break;
     // Nothing shown here or below: the matrix would go unused.
     if (!first && object.children().empty()) return;
     const Mat4 world = parent * (glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) *
@@ -360,7 +385,7 @@ void WorldRenderer::walk(const Object& object, const Mat4& parent, const Vec3& e
                 past_first = true;
                 r = first;
             } else {
-                r = dynamic_cast<const MeshView*>(c.get());
+                r = as_view(*c);
             }
             if (!r || !r->enabled()) continue;
             ViewRecord& record = record_of(*r);
@@ -444,6 +469,7 @@ void WorldRenderer::collect(const Scene& scene, const Vec3& eye, const Planes& v
 
 void WorldRenderer::merge(Batch& batch, const Vec3& eye) {
     const MeshData& data = meshes_.data(batch.mesh);
+    const MeshNormals& normals = mesh_normals_[static_cast<std::size_t>(batch.mesh)];
     const bool flat = meshes_.mesh(batch.mesh).flat;
     batch.first_index = index_at_;
     // Placing every item afresh is cheaper than keeping what did not move:
@@ -462,10 +488,15 @@ void WorldRenderer::merge(Batch& batch, const Vec3& eye) {
         if (flat && !data.vertices.empty() &&
             glm::dot(rotation_scale * (data.vertices[0].normal * inverse_square), eye - Vec3(model[3])) < 0.0f)
             side = -1.0f;
+        // Faces share normals: each is turned once per item, not once per vertex.
+        turned_.clear();
+        for (const Vec3& normal : normals.distinct)
+            turned_.push_back(glm::normalize(rotation_scale * (normal * inverse_square)) * side);
         const auto base = static_cast<std::uint32_t>(vertex_at_);
+        const std::uint32_t* normal_of = normals.of_vertex.data();
         for (const MeshVertex& v : data.vertices) {
             const Vec3 p = Vec3(model * glm::vec4(v.position, 1.0f));
-            const Vec3 n = glm::normalize(rotation_scale * (v.normal * inverse_square)) * side;
+            const Vec3 n = turned_[*normal_of++];
             Vec2 uv = v.uv;
             if (tiling > 0.0f) {
                 // Tiles measured on the scaled object, from the face's top-left corner.

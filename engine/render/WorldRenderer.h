@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace engine {
 class Scene;
 class Object;
 class MeshView;
+class Component;
 struct Lens;
 struct Model;
 
@@ -124,6 +126,7 @@ private:
     void walk(const Object& object, const Mat4& parent, const Vec3& eye, const Planes& view, const Planes* box);
     bool still(Motion& motion, const Mat4& world);
     ViewRecord& record_of(const MeshView& renderer);
+    const MeshView* as_view(const Component& component);
     void resolve(Names& names, const MeshView& renderer);
     const std::vector<PartPlan>& plan_of(const Model& model);
     void add(int mesh, GLuint texture, const Mat4& world, const Vec3& color, float emission, float tiling, bool casts,
@@ -159,6 +162,13 @@ private:
     // these vectors where mapping is not to be had.
     std::vector<MergedVertex> merged_vertices_;
     std::vector<std::uint32_t> merged_indices_;
+    // Each mesh's normals told apart, and this item's turned into the world.
+    struct MeshNormals {
+        std::vector<Vec3> distinct;
+        std::vector<std::uint32_t> of_vertex;
+    };
+    std::vector<MeshNormals> mesh_normals_;
+    std::vector<Vec3> turned_;
     MergedVertex* vertex_out_ = nullptr;
     std::uint32_t* index_out_ = nullptr;
     std::size_t vertex_at_ = 0, index_at_ = 0;
@@ -174,6 +184,11 @@ private:
     // the same renderers in the same order finds each without hashing.
     std::vector<ViewRecord*> walk_order_;
     std::size_t walk_at_ = 0;
+    struct ViewType {
+        const std::type_info* type = nullptr;
+        bool view = false;
+    };
+    ViewType view_types_[64];
     std::unordered_map<const Model*, std::vector<PartPlan>> plans_;
     std::uint64_t plans_revision_ = 0;
     std::uint64_t frame_ = 0;
