@@ -571,14 +571,18 @@ void WorldRenderer::upload(bool with_still_casters) {
                 indices += data.indices.size() * b.items.size();
             }
     // The index buffer is part of the vertex array's state: bind that first.
+    // The buffers keep their storage while it is large enough: made afresh
+    // every frame, the driver would allocate and clear megabytes each time.
+    const auto room = [](GLenum target, std::size_t needed, std::size_t item, std::size_t& capacity) {
+        if (needed <= capacity && capacity > 0) return;
+        capacity = std::max<std::size_t>(needed + needed / 4, 1024);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity * item), nullptr, GL_STREAM_DRAW);
+    };
     glBindVertexArray(merged_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, merged_vertex_buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<std::size_t>(vertices, 1) * sizeof(MergedVertex)),
-                 nullptr, GL_STREAM_DRAW);
+    room(GL_ARRAY_BUFFER, vertices, sizeof(MergedVertex), merged_vertex_capacity_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged_index_buffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(std::max<std::size_t>(indices, 1) * sizeof(std::uint32_t)), nullptr,
-                 GL_STREAM_DRAW);
+    room(GL_ELEMENT_ARRAY_BUFFER, indices, sizeof(std::uint32_t), merged_index_capacity_);
     vertex_out_ = map_for_writing<MergedVertex>(GL_ARRAY_BUFFER, vertices);
     index_out_ = vertex_out_ ? map_for_writing<std::uint32_t>(GL_ELEMENT_ARRAY_BUFFER, indices) : nullptr;
     const bool mapped = vertex_out_ && index_out_;

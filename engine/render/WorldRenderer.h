@@ -172,6 +172,7 @@ private:
     MergedVertex* vertex_out_ = nullptr;
     std::uint32_t* index_out_ = nullptr;
     std::size_t vertex_at_ = 0, index_at_ = 0;
+    std::size_t merged_vertex_capacity_ = 0, merged_index_capacity_ = 0;  // of the buffers, in items
     Vec3 eye_{0.0f};
     int shadow_size_ = 2048;
     ShadowMap still_map_, moving_map_;
