@@ -368,14 +368,34 @@ void WorldRenderer::walk(const Object& object, const Mat4& parent, const Vec3& e
         if ((first = as_view(*c))) break;
     // Nothing shown here or below: the matrix would go unused.
     if (!first && object.children().empty()) return;
-    const Mat4 world = parent * (glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) *
-                                 glm::scale(Mat4(1.0f), scale));
-    if (first && finite_matrix(world)) {
+    // The same numbers give the same matrix: most of a town stands still.
+    const std::size_t at = placing_at_++;
+    if (at == placings_.size()) placings_.emplace_back();
+    Placing& memo = placings_[at];
+    if (!memo.filled || std::memcmp(&memo.parent, &parent, sizeof parent) != 0 ||
+        std::memcmp(&memo.position, &position, sizeof position) != 0 ||
+        std::memcmp(&memo.rotation, &rotation, sizeof rotation) != 0 ||
+        std::memcmp(&memo.scale, &scale, sizeof scale) != 0) {
+        memo.filled = true;
+        memo.parent = parent;
+        memo.position = position;
+        memo.rotation = rotation;
+        memo.scale = scale;
+        memo.world = parent * (glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) *
+                               glm::scale(Mat4(1.0f), scale));
+        memo.finite = finite_matrix(memo.world);
+    }
+    // Copied: the walk below may move the memos.
+    const Mat4 world = memo.world;
+    if (first && memo.finite) {
         if (plans_revision_ != model_registry().revision()) {
             // Models were added or replaced: every model name is resolved again.
             plans_revision_ = model_registry().revision();
             plans_.clear();
-            for (auto& [_, record] : views_) record.names.mesh_resolved = false;
+            for (auto& [_, record] : views_) {
+                record.names.mesh_resolved = false;
+                record.parts_placed = nullptr;
+            }
         }
         bool past_first = false;
         for (const auto& c : object.components()) {
@@ -406,12 +426,21 @@ void WorldRenderer::walk(const Object& object, const Mat4& parent, const Vec3& e
                 continue;
             }
             const std::vector<ModelPart>& parts = names.model->parts;
+            // The parts' matrices are kept while the model stands where it stood.
+            if (record.parts_placed != names.parts ||
+                std::memcmp(&record.parts_world, &world, sizeof world) != 0) {
+                record.parts_placed = names.parts;
+                record.parts_world = world;
+                record.part_worlds.resize(parts.size());
+                for (std::size_t i = 0; i < parts.size(); ++i)
+                    if ((*names.parts)[i].mesh >= 0) record.part_worlds[i] = world * (*names.parts)[i].local;
+            }
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 const ModelPart& part = parts[i];
                 const PartPlan& plan = (*names.parts)[i];
                 if (plan.mesh < 0) continue;
                 const Vec3 colour = part.tinted ? part.color * r->color : part.color;
-                add(plan.mesh, plan.texture, world * plan.local, colour, std::max(part.emission, r->emission),
+                add(plan.mesh, plan.texture, record.part_worlds[i], colour, std::max(part.emission, r->emission),
                     part.texture_tiling, r->cast_shadows && part.casts, is_still, part.detail, eye, view, box);
             }
         }
@@ -445,7 +474,9 @@ void WorldRenderer::collect(const Scene& scene, const Vec3& eye, const Planes& v
     }
     signature_ = 0;
     walk_at_ = 0;
+    placing_at_ = 0;
     for (const auto& root : scene.roots()) walk(*root, Mat4(1.0f), eye, view, box);
+    placings_.resize(std::min(placings_.size(), placing_at_));
     walk_order_.resize(std::min(walk_order_.size(), walk_at_));
     forget_old_motion();
     // Drop batches that went empty so the list does not grow with old textures.

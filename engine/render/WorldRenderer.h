@@ -117,6 +117,20 @@ private:
         Motion motion;
         Names names;
         std::uint64_t seen = 0;
+        // A model's part matrices, as placed at parts_world.
+        const std::vector<PartPlan>* parts_placed = nullptr;
+        Mat4 parts_world{0.0f};
+        std::vector<Mat4> part_worlds;
+    };
+    // An object's world matrix and what it was made of, by place in the walk.
+    struct Placing {
+        Mat4 parent{1.0f};
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+        Mat4 world{1.0f};
+        bool finite = true;
+        bool filled = false;
     };
     struct Light;
     struct Shadows;
@@ -185,6 +199,8 @@ private:
     // the same renderers in the same order finds each without hashing.
     std::vector<ViewRecord*> walk_order_;
     std::size_t walk_at_ = 0;
+    std::vector<Placing> placings_;
+    std::size_t placing_at_ = 0;
     struct ViewType {
         const std::type_info* type = nullptr;
         bool view = false;
