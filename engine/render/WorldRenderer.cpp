@@ -614,24 +614,31 @@ void WorldRenderer::upload(bool with_still_casters) {
     room(GL_ARRAY_BUFFER, vertices, sizeof(MergedVertex), merged_vertex_capacity_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged_index_buffer_);
     room(GL_ELEMENT_ARRAY_BUFFER, indices, sizeof(std::uint32_t), merged_index_capacity_);
+    const auto merge_all = [&] {
+        vertex_at_ = index_at_ = 0;
+        for (auto* list : lists)
+            if (list)
+                for (auto& b : *list) merge(b, eye_);
+    };
     vertex_out_ = map_for_writing<MergedVertex>(GL_ARRAY_BUFFER, vertices);
     index_out_ = vertex_out_ ? map_for_writing<std::uint32_t>(GL_ELEMENT_ARRAY_BUFFER, indices) : nullptr;
-    const bool mapped = vertex_out_ && index_out_;
-    if (!mapped) {
-        if (vertex_out_) glUnmapBuffer(GL_ARRAY_BUFFER);
+    bool written = false;
+    if (vertex_out_ && index_out_) {
+        merge_all();
+        // False when the contents were lost while mapped (a mode switch, say): written again below.
+        const bool indices_kept = glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER) == GL_TRUE;
+        written = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE && indices_kept;
+    } else if (vertex_out_) {
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    }
+    if (!written) {
         merged_vertices_.resize(vertices);
         merged_indices_.resize(indices);
         vertex_out_ = merged_vertices_.data();
         index_out_ = merged_indices_.data();
+        merge_all();
     }
-    vertex_at_ = index_at_ = 0;
-    for (auto* list : lists)
-        if (list)
-            for (auto& b : *list) merge(b, eye_);
-    if (mapped) {
-        glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
-        glUnmapBuffer(GL_ARRAY_BUFFER);
-    } else if (vertices > 0) {
+    if (!written && vertices > 0) {
         glBindBuffer(GL_ARRAY_BUFFER, merged_vertex_buffer_);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices * sizeof(MergedVertex)),
                         merged_vertices_.data());
