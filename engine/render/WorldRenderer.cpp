@@ -365,7 +365,7 @@ void WorldRenderer::walk(const Object& object, const Mat4& parent, const Vec3& e
     const Vec3& scale = object.local_scale();
     const MeshView* first = nullptr;
     for (const auto& c : object.components())
-        if ((first = as_view(*c))) break;
+        if (c && (first = as_view(*c))) break;
     // Nothing shown here or below: the matrix would go unused.
     if (!first && object.children().empty()) return;
     // The same numbers give the same matrix: most of a town stands still.
@@ -405,7 +405,7 @@ void WorldRenderer::walk(const Object& object, const Mat4& parent, const Vec3& e
                 past_first = true;
                 r = first;
             } else {
-                r = as_view(*c);
+                r = c ? as_view(*c) : nullptr;
             }
             if (!r || !r->enabled()) continue;
             ViewRecord& record = record_of(*r);
